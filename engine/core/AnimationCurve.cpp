@@ -1,0 +1,45 @@
+#include "engine/core/AnimationCurve.h"
+
+#include <algorithm>
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+    return AnimationCurve({Keyframe(t0, v0, 0, slope), Keyframe(t1, v1, slope, 0)});
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return AnimationCurve({Keyframe(t0, v0, 0, 0), Keyframe(t1, v1, 0, 0)});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+    return AnimationCurve({Keyframe(t0, v, 0, 0), Keyframe(t1, v, 0, 0)});
+}
+
+void AnimationCurve::AddKey(const Keyframe& k) {
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
+                               [](float t, const Keyframe& key) { return t < key.time; });
+    keys_.insert(it, k);
+}
+
+float AnimationCurve::Evaluate(float t) const {
+    if (keys_.empty()) return 0.0f;
+    if (t <= keys_.front().time) return keys_.front().value;
+    if (t >= keys_.back().time) return keys_.back().value;
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
+                               [](float tv, const Keyframe& key) { return tv < key.time; });
+    const Keyframe& b = *it;
+    const Keyframe& a = *(it - 1);
+    float dt = b.time - a.time;
+    if (dt <= 0.0f) return b.value;
+    float s = (t - a.time) / dt;
+    float s2 = s * s, s3 = s2 * s;
+    float h00 = 2 * s3 - 3 * s2 + 1;
+    float h10 = s3 - 2 * s2 + s;
+    float h01 = -2 * s3 + 3 * s2;
+    float h11 = s3 - s2;
+    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+}

@@ -1,0 +1,154 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "tests/engine/core/EngineFixture.h"
+
+namespace {
+std::vector<std::string> g_log;
+
+// Records every callback it receives, tagged with its object's name.
+class Recorder : public Behaviour {
+public:
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* what) { g_log.push_back(name() + ":" + what); }
+};
+
+class LifecycleTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_log.clear();
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        out.swap(g_log);
+        return out;
+    }
+};
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(LifecycleTest, FullOrderOverOneFrameAndDestroy) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (V{"a:awake", "a:enable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (V{"a:start", "a:fixed", "a:update", "a:late"}));
+    Object::Destroy(go);
+    EXPECT_TRUE(Take().empty()) << "destroy is deferred to the end of the frame";
+    Frames(1);
+    EXPECT_EQ(Take(), (V{"a:fixed", "a:update", "a:late", "a:disable", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, StartRunsAfterEveryAwakeOfTheFrame) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    GameObject::Create("b")->AddComponent<Recorder>();
+    Frames(1);
+    V log = Take();
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ((V{log.begin(), log.begin() + 6}), (V{"a:awake", "a:enable", "b:awake", "b:enable", "a:start", "b:start"}));
+}
+
+TEST_F(LifecycleTest, DeactivationAndReactivationMidFrame) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>();
+    Frames(1);
+    Take();
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (V{"c:disable"})) << "OnDisable runs at once for the subtree";
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    Frames(1);
+    EXPECT_TRUE(Take().empty()) << "an inactive object gets no callbacks";
+    parent->SetActive(false);
+    parent->SetActive(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (V{"c:enable", "c:disable", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (V{"a:awake", "a:enable"}));
+}
+
+TEST_F(LifecycleTest, DisableAndEnableInOneFrameCallsBoth) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    Frames(1);
+    Take();
+    r->setEnabled(false);
+    r->setEnabled(true);
+    EXPECT_EQ(Take(), (V{"a:disable", "a:enable"}));
+    Frames(1);
+    V log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:start"), 0) << "Start runs once per lifetime";
+}
+
+TEST_F(LifecycleTest, HandleReadsNullAfterDestruction) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Ref<Recorder> comp(go->AddComponent<Recorder>());
+    Object::Destroy(go);
+    EXPECT_TRUE(ref) << "a destroyed object answers until the end of the frame";
+    EXPECT_TRUE(ref->isDestroying());
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    // The slot is reused by the next object, but the old handle must not see it.
+    GameObject* other = GameObject::Create("b");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Ref<GameObject>(other).get(), other);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRemovesSubtreeNow) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    c->AddComponent<Recorder>();
+    Ref<GameObject> cref(c);
+    Take();
+    Object::DestroyImmediate(p);
+    EXPECT_EQ(Take(), (V{"c:disable", "c:destroy"}));
+    EXPECT_FALSE(cref);
+    EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, PrefabWakesAfterItsBuilderFinished) {
+    const Prefab* prefab = Prefab::Register("Thing", [](GameObject& root) {
+        root.AddComponent<Recorder>();
+        GameObject::Create("kid", root.transform())->AddComponent<Recorder>();
+        g_log.push_back("built");
+    });
+    GameObject* go = Instantiate(prefab);
+    EXPECT_EQ(go->name(), "Thing(Clone)");
+    EXPECT_EQ(Take(), (V{"built", "Thing(Clone):awake", "Thing(Clone):enable", "kid:awake", "kid:enable"}));
+    EXPECT_EQ(go->transform()->Find("kid")->gameObject()->name(), "kid");
+}
+
+TEST_F(LifecycleTest, TagsLayersAndFind) {
+    GameObject* a = GameObject::Create("Car");
+    a->setTag("Player");
+    a->setLayer(8);
+    GameObject* b = GameObject::Create("Wheel", a->transform());
+    EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+    EXPECT_EQ(GameObject::Find("Car/Wheel"), b);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr) << "Find sees only active objects";
+    EXPECT_EQ(a->GetComponentInChildren<Transform>(true), a->transform());
+}
