@@ -1,0 +1,57 @@
+#include "app/RallyApp.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "foundation/ContentError.h"
+#include "foundation/ContentLoader.h"
+#include "foundation/Layers.h"
+#include "scenes/BootScenes.h"
+
+namespace {
+std::string ContentDir() {
+    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
+    return RALLY_CONTENT_DIR;
+}
+}  // namespace
+
+bool RallyApp::LoadContent() {
+    try {
+        ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(ContentDir()));
+        Layers::Init();
+        ContentLoader::LoadAll(ContentDir());  // validated once here so bad content stops the start
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "rally: bad content: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+int RallyApp::Run() {
+    if (options_.seed) Random::InitState(*options_.seed);
+    if (!LoadContent()) return 1;
+
+    BootScenes::Register(ContentDir());
+    if (!options_.scene.empty() && !SceneManager::Exists(options_.scene)) {
+        std::fprintf(stderr, "rally: no scene named '%s'\n", options_.scene.c_str());
+        return 2;
+    }
+
+    Engine& engine = Engine::Get();
+    if (options_.headless) engine.SetClock(std::make_unique<HeadlessClock>(options_.fixedDt));
+    else engine.SetClock(std::make_unique<SystemClock>());
+
+    if (options_.scene.empty()) SceneManager::LoadScene(0);
+    else SceneManager::LoadScene(options_.scene);
+
+    engine.Run(options_.frames);
+    Log::Info("rally: stopped after " + std::to_string(Time::frameCount()) + " frames in scene '" +
+              SceneManager::GetActiveScene()->name() + "'");
+    engine.Shutdown();
+    return 0;
+}

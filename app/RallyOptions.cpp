@@ -1,0 +1,90 @@
+#include "app/RallyOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+int ParseInt(const std::string& opt, const std::string& v, int min) {
+    int out = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (ec != std::errc() || p != v.data() + v.size()) throw UsageError(opt + " needs a whole number, got '" + v + "'");
+    if (out < min) throw UsageError(opt + " must be at least " + std::to_string(min));
+    return out;
+}
+
+double ParseSeconds(const std::string& opt, const std::string& v) {
+    size_t used = 0;
+    double d = 0;
+    try {
+        d = std::stod(v, &used);
+    } catch (...) {
+        used = 0;
+    }
+    if (used != v.size() || v.empty()) throw UsageError(opt + " needs a number of seconds, got '" + v + "'");
+    if (!(d > 0.0 && d <= 1.0)) throw UsageError(opt + " must be above 0 and at most 1 second");
+    return d;
+}
+}  // namespace
+
+const char* RallyOptions::Usage() {
+    return "usage: rally [options]\n"
+           "  --headless              no window (offscreen rendering with --renderer gl)\n"
+           "  --renderer gl|null      renderer backend (default gl)\n"
+           "  --frames N              stop after N frames\n"
+           "  --fixed-dt S            seconds per frame of the headless clock (0 < S <= 1)\n"
+           "  --input-script FILE     drive the input from a script of timed events\n"
+           "  --screenshot PATH       write the last frame as PNG\n"
+           "  --screenshot-every N    also write every Nth frame (PATH with the frame number)\n"
+           "  --data-dir DIR          where saves and the device id live\n"
+           "  --scene NAME            start a scene directly (development)\n"
+           "  --flythrough            fly the camera along the scene's route (needs --scene)\n"
+           "  --drive                 spawn the player's car in the scene (needs --scene)\n"
+           "  --vehicle ID            the car for --drive\n"
+           "  --telemetry FILE        write one JSON line per fixed step while driving\n"
+           "  --audio-out FILE        write what the game played to a WAV file\n"
+           "  --server URL            the game server's base address (http or https)\n"
+           "  --seed N                seed of the game's random source\n"
+           "  --help                  this text\n";
+}
+
+RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
+    RallyOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--renderer") {
+            o.renderer = value();
+            if (o.renderer != "gl" && o.renderer != "null") throw UsageError("--renderer must be gl or null");
+        } else if (a == "--frames") o.frames = ParseInt(a, value(), 0);
+        else if (a == "--fixed-dt") o.fixedDt = ParseSeconds(a, value());
+        else if (a == "--input-script") o.inputScript = value();
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--screenshot-every") o.screenshotEvery = ParseInt(a, value(), 1);
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--server") {
+            o.server = value();
+            if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
+                throw UsageError("--server must be an http:// or https:// address");
+        } else if (a == "--seed") o.seed = static_cast<uint32_t>(ParseInt(a, value(), 0));
+        else if (a == "--flythrough") o.flythrough = true;
+        else if (a == "--audio-out") o.audioOut = value();
+        else if (a == "--drive") o.drive = true;
+        else if (a == "--vehicle") o.vehicle = value();
+        else if (a == "--telemetry") o.telemetry = value();
+        else if (a == "--help" || a == "-h") o.help = true;
+        else throw UsageError("unknown option '" + a + "'");
+    }
+    if (o.screenshotEvery > 0 && o.screenshot.empty()) throw UsageError("--screenshot-every needs --screenshot PATH");
+    if (!o.screenshot.empty() && o.renderer == "null") throw UsageError("--screenshot needs --renderer gl");
+    if (o.flythrough && o.scene.empty()) throw UsageError("--flythrough needs --scene NAME");
+    if (o.drive && o.scene.empty()) throw UsageError("--drive needs --scene NAME");
+    if (o.flythrough && o.drive) throw UsageError("--flythrough and --drive exclude each other");
+    if (!o.vehicle.empty() && !o.drive) throw UsageError("--vehicle needs --drive");
+    if (!o.telemetry.empty() && !o.drive) throw UsageError("--telemetry needs --drive");
+    return o;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The rally program's command line.
+struct RallyOptions {
+    bool headless = false;
+    std::string renderer = "gl";  // "gl" or "null"
+    int frames = -1;              // -1: until closed
+    double fixedDt = 0;           // seconds per headless frame; 0 follows the frame rate
+    std::string inputScript;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string dataDir;
+    std::string scene;
+    std::string server;
+    std::optional<uint32_t> seed;
+    bool flythrough = false;
+    std::string audioOut;
+    bool drive = false;
+    std::string vehicle;
+    std::string telemetry;
+    bool help = false;
+
+    /// Parses argv; throws UsageError with the reason for a bad command line.
+    static RallyOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};

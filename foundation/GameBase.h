@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "foundation/GameSettings.h"
+#include "race/Mode.h"
+
+class ModeCore;
+class Track;
+class License;
+struct CareerEvent;
+struct LicenseCourse;
+
+/// The game-state layer of the manager object: the current mode object, built step by step by
+/// the menus (mode, then track, event or licence course) and read by the race.
+class GameBase : public GameSettings {
+public:
+    GameBase();
+
+    std::unique_ptr<Mode> mode;
+    bool m_isGameReady = false;
+
+    ModeClass currentGameMode() const { return mode ? mode->modeClass() : ModeClass::None; }
+    bool isCareerMode() const { return currentGameMode() == ModeClass::Career; }
+    bool isArenaMode() const { return currentGameMode() == ModeClass::Arena; }
+    bool isTrainingMode() const { return currentGameMode() == ModeClass::Training; }
+    bool isLicenseMode() const { return currentGameMode() == ModeClass::LicenseMode; }
+    const ModeCore* currentModeCore() const { return mode ? mode->modeCore : nullptr; }
+    /// The level values, or null without a mode or values.
+    LevelValues* levelValues() const { return mode ? mode->levelValues.get() : nullptr; }
+    int levelLaps() const;
+    float levelCountDownTimer() const;
+    std::string levelTrackName() const;
+    std::string levelScoreText() const { return mode ? mode->levelScore : std::string(); }
+    /// The level's money cap; 50000 when unset.
+    int modeMaxMoney() const;
+    /// The drift money multiplier; 1 when unset.
+    float modDriftParaCarpan() const;
+    /// The track of the level's scene name, or null.
+    Track* currentTrack() const;
+    bool isLoopTrack() const;
+    bool trackHasTunnel() const;
+    std::string currentSeasonId() const { return mode ? mode->careerSeasonId : std::string(); }
+    std::string currentEventId() const { return mode ? mode->careerEventId : std::string(); }
+    License* currentLicense() const { return mode ? mode->currentLicense : nullptr; }
+    LicenseCourse* currentLicenseCourse() const { return mode ? mode->currentCourse : nullptr; }
+    void setCurrentLicenseCourse(LicenseCourse* c) {
+        if (mode) mode->currentCourse = c;
+    }
+    int CurrentLicenseIndex() const;
+    bool licenseCourseRecorded() const;
+    bool licenseHasAI() const;
+    ReplayData currentReplayData() const { return mode ? mode->replayData : ReplayData(); }
+    void setCurrentReplayData(const ReplayData& d) {
+        if (mode) mode->replayData = d;
+    }
+    bool isGameReady() const { return m_isGameReady; }
+    void setIsGameReady(bool v) { m_isGameReady = v; }
+
+    /// A plain mode with no definition; clears the menu's career selection.
+    void Reset();
+    /// A mode of the class the definition names (core only); other classes keep the mode.
+    void CreateMode(const ModeCore* modeCore);
+    void CreateNewRegularGame(const Track& track);
+    void CreateCareerGame(CareerEvent& careerEvent);
+    void CreateLicenseGame(License* license, LicenseCourse* course);
+    void SelectCourse(LicenseCourse* course);
+    bool HasCountDownTimer() const { return levelCountDownTimer() > 0; }
+    /// The first atlas that holds the sprite, or null.
+    const std::string* FindAtlasOfSprite(const std::string& spritename) const;
+};

@@ -1,0 +1,3 @@
+#include "profile/UserBase.h"
+
+void UserBase::OnUserBaseAwake() { options.Clone(defaultOptions()); }

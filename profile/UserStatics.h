@@ -1,0 +1,6 @@
+#pragma once
+
+/// Statistics of the player (the race count so far).
+struct UserStatics {
+    int totalPlayed = 0;
+};

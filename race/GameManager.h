@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "profile/SocialMediaName.h"
+#include "profile/UserBase.h"
+#include "services/KelOyun.h"
+
+class Season;
+class OyunlarimizListe;
+struct LicenseCourse;
+class License;
+
+/// The single persistent manager object: start-up, option handlers, game-services glue and the
+/// launch of a race (the wait after the garage, the loading overlay, the track scene load).
+class GameManager : public UserBase {
+public:
+    static inline GameManager* Instance = nullptr;
+    static inline bool OyunlarimizCekildi = false;
+    static inline int OyunlarimizInterval = 240;
+    static inline int OyunlarimizMaxGosterim = 3;
+    static inline std::vector<KelOyun> OyunlarimizListesi;
+    static inline int OyunlarimizGosterimSayisi = 0;
+    static inline Season* selectedMenuSeason = nullptr;
+    static inline bool optionsListenersAttached = false;
+    static inline bool socialListenersAttached = false;
+    /// The UI kit's global sound volume as the options set it.
+    static inline float uiSoundVolume = 1.0f;
+
+    Ref<OyunlarimizListe> oyunlarimizBannerUI;
+    Season* selectedMenuSeasonDebug = nullptr;
+    bool Ready() const { return ready_; }
+    void setReady(bool r) { ready_ = r; }
+
+    // Options (stored in the player's options record; not saved here).
+    void ChangeSteeringSens(float steerSens) { options.steeringSens = steerSens; }
+    void ChangeTiltSens(float tiltSens) { options.tiltSens = tiltSens; }
+    void ChangeControl(Control control) { options.ctrl = control; }
+    void SaveCamera(int cameraInd) { options.currentCamInd = cameraInd; }
+    void ChangeAssistState(bool state);
+    void OnSoundtrackStateChanged(bool val);
+    void OnUISoundChanged(bool active);
+    void OnSoundFxStateChanged(bool active);
+    void OnCameraDOFChanged(bool active) { options.dof = active; }
+    void OnVolumeChanged(float val);
+    void AttachOptionsListeners();
+    void DetachOptionsListeners();
+
+    // Game services.
+    void SocialInit();
+    void AttachSocialListeners();
+    void DetachSocialListeners();
+    void OnServiceLoggedIn(SocialMediaName media, bool success);
+    void ShowLeaderboard(const std::string& leaderboardId);
+    const std::vector<Achievement>& achievements() const;
+    Achievement* FindAchievement(const std::string& id);
+    void CompleteAchievement(const std::string& identifier, bool showBanner);
+    void SubmitCompleteAchievement(const std::string& identifier);
+
+    // Race launch and scene changes.
+    void StartGameShedule(float waitTime);
+    Routine StartGameCo(float waitTime);
+    void StartLicenseGame(License* m_license, LicenseCourse* m_course);
+    void LoadGame(float delay, bool showLoading);
+    /// Loads the level's track scene; an empty name hides the overlay and logs an error.
+    void GoToTrack();
+    void BackToMainMenu(float delay);
+    void GoToMenu();
+    void IncreaseGameCount();
+    bool CheckServerConnection();
+    void ShowLoadingScreen(const std::vector<std::string>* msgs);
+    Routine StartLoadingScreens(std::vector<std::string> msgs);
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    bool ready_ = false;
+};

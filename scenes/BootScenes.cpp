@@ -1,0 +1,26 @@
+#include "scenes/BootScenes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/ServerKey.h"
+#include "foundation/ContentLoader.h"
+#include "frontend/AcilisKontrolleri.h"
+#include "frontend/IntroLoading.h"
+#include "frontend/MenuManager.h"
+#include "race/GameManager.h"
+
+void BootScenes::Register(const std::string& contentDir) {
+    SceneManager::Register("Intro", 0, [contentDir](Scene&) {
+        GameObject* manager = GameObject::Create("GameManager");
+        auto* gm = manager->AddComponent<GameManager>();
+        gm->allSettings = ContentLoader::LoadAll(contentDir);
+        gm->allSettings.gameSettings.appVersion = RALLY_APP_VERSION;
+        // The signing key is a deployment setting, never part of the content.
+        if (auto key = ServerKey::Read()) gm->allSettings.gameSettings.serverSignature = *key;
+        GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
+    });
+    SceneManager::Register("Menu", 1, [](Scene&) {
+        GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+        GameObject::Create("AcilisKontrolleri")->AddComponent<AcilisKontrolleri>();
+    });
+}

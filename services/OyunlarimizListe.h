@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+/// The promotion banner window (placed in the menu scene).
+class OyunlarimizListe : public Behaviour {};

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "foundation/ContentLoader.h"
+#include "foundation/Delegates.h"
+#include "foundation/Track.h"
+#include "race/Arena.h"
+#include "race/Career.h"
+#include "race/GameManager.h"
+#include "race/ModeCore.h"
+#include "services/GameAds.h"
+#include "tests/engine/core/EngineFixture.h"
+#include "tests/foundation/LogCapture.h"
+
+namespace {
+// A manager with the shipped content, started as the opening scene would start it.
+class GameManagerTest : public EngineFixture {
+protected:
+    GameManager* gm = nullptr;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Delegates::ClearAll();
+        GameManager::optionsListenersAttached = false;
+        GameManager::socialListenersAttached = false;
+        gm = Spawn();
+        Frames(1);
+        ASSERT_EQ(GameManager::Instance, gm);
+        ASSERT_TRUE(gm->Ready());
+    }
+    GameManager* Spawn() {
+        auto* m = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        m->allSettings = ContentLoader::LoadAll(RALLY_CONTENT_DIR);
+        return m;
+    }
+    ModeCore* CoreOf(ModeClass c) {
+        for (ModeCore* core : gm->modeDB()->modes)
+            if (core->modeType == c) return core;
+        return nullptr;
+    }
+    struct Loading {
+        int shows = 0, hides = 0;
+        void On(bool isLoading, std::string, std::string, float, bool, float) { (isLoading ? shows : hides)++; }
+    };
+};
+}  // namespace
+
+TEST_F(GameManagerTest, SecondManagerDestroysItselfAndResetsSharedState) {
+    GameManager::OyunlarimizCekildi = true;
+    GameManager::OyunlarimizListesi.push_back({"x", "y", "z"});
+    GameManager* second = Spawn();
+    Ref<GameManager> secondRef(second);
+    Frames(2);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(GameManager::Instance, gm);
+    EXPECT_FALSE(GameManager::OyunlarimizCekildi);
+    EXPECT_TRUE(GameManager::OyunlarimizListesi.empty());
+    EXPECT_FALSE(GameSettings::AssetsInited) << "the next manager initialises the databases again";
+}
+
+TEST_F(GameManagerTest, AssetsInitOncePerProcess) {
+    size_t tracks = gm->Tracks().size();
+    ASSERT_GE(tracks, 6u);
+    gm->AssetsInit();
+    EXPECT_EQ(gm->Tracks().size(), tracks);
+    EXPECT_FALSE(gm->leaderboardsId.empty());
+}
+
+TEST_F(GameManagerTest, StateAccessorsAfterResetAndModeBuilders) {
+    gm->Reset();
+    EXPECT_FALSE(gm->isCareerMode() || gm->isArenaMode() || gm->isTrainingMode() || gm->isLicenseMode());
+    EXPECT_EQ(gm->levelValues(), nullptr);
+    EXPECT_EQ(gm->levelLaps(), 0);
+    EXPECT_EQ(gm->levelCountDownTimer(), 0);
+    EXPECT_EQ(gm->levelTrackName(), "");
+    EXPECT_EQ(gm->currentTrack(), nullptr);
+
+    ModeCore* arena = CoreOf(ModeClass::Arena);
+    ASSERT_NE(arena, nullptr);
+    gm->CreateMode(arena);
+    EXPECT_TRUE(gm->isArenaMode());
+    EXPECT_FALSE(gm->isGameReady());
+    Track* track = gm->Tracks()[0];
+    gm->CreateNewRegularGame(*track);
+    EXPECT_TRUE(gm->isGameReady());
+    EXPECT_EQ(gm->levelTrackName(), track->sceneName);
+    EXPECT_EQ(gm->currentTrack(), track);
+
+    gm->levelValues()->modeMaxMoney = 0;
+    gm->levelValues()->modDriftParaCarpan = 0;
+    EXPECT_EQ(gm->modeMaxMoney(), 50000);
+    EXPECT_EQ(gm->modDriftParaCarpan(), 1.0f);
+    gm->levelValues()->sceneName = "NoSuchTrack";
+    EXPECT_EQ(gm->currentTrack(), nullptr);
+    EXPECT_FALSE(gm->isLoopTrack());
+    EXPECT_FALSE(gm->trackHasTunnel());
+
+    // A core naming a loading background only keeps the previous mode.
+    ModeCore background;
+    background.modeType = ModeClass::Rally;
+    gm->CreateMode(&background);
+    EXPECT_TRUE(gm->isArenaMode());
+    // A career core keeps the mode on a regular game but still sets the ready flag.
+    gm->Reset();
+    gm->CreateMode(CoreOf(ModeClass::Career));
+    gm->CreateNewRegularGame(*track);
+    EXPECT_TRUE(gm->isCareerMode());
+    EXPECT_TRUE(gm->isGameReady());
+}
+
+TEST_F(GameManagerTest, OptionListenersAttachOnceAndUiVolume) {
+    int volumeEvents = 0;
+    int key;
+    Delegates::OnVolumeChanged.Subscribe(&key, [&](float) { ++volumeEvents; });
+    gm->AttachOptionsListeners();
+    gm->AttachOptionsListeners();
+    EXPECT_EQ(volumeEvents, 1) << "the options are re-applied once";
+    EXPECT_EQ(Delegates::OnVolumeChanged.count(), 2u) << "the manager's handler is subscribed once";
+    gm->OnUISoundChanged(false);
+    EXPECT_FLOAT_EQ(GameManager::uiSoundVolume, 0.001f);
+    Delegates::OnVolumeChanged.Raise(0.4f);
+    EXPECT_FLOAT_EQ(GameManager::uiSoundVolume, 0.4f) << "a volume change applies even with UI sounds off";
+    EXPECT_FLOAT_EQ(gm->options.volume, 0.4f);
+    gm->DetachOptionsListeners();
+    Delegates::OnVolumeChanged.Raise(0.9f);
+    EXPECT_FLOAT_EQ(gm->options.volume, 0.4f);
+}
+
+TEST_F(GameManagerTest, LoadGameLoadsTheTrackAndEmptySceneNameTakesTheOverlayDown) {
+    SceneManager::Register("TestTrack", -1, [](Scene&) { GameObject::Create("track-thing"); });
+    Loading loading;
+    Delegates::OnSomethingLoading.Subscribe(&loading, [&](bool a, std::string b, std::string c, float d, bool e, float f) {
+        loading.On(a, b, c, d, e, f);
+    });
+    gm->CreateMode(CoreOf(ModeClass::Training));
+    gm->CreateNewRegularGame(*gm->Tracks()[0]);
+    gm->levelValues()->sceneName = "TestTrack";
+    int hides = GameAds::hideBannerCalls;
+    gm->LoadGame(0, false);
+    EXPECT_EQ(GameAds::hideBannerCalls, hides + 1);
+    EXPECT_EQ(loading.shows, 0);
+    Frames(5);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "TestTrack");
+    EXPECT_EQ(GameManager::Instance, gm) << "the manager survives the load";
+
+    LogCapture log;
+    gm->levelValues()->sceneName = "";
+    gm->LoadGame(0.6f, true);
+    EXPECT_EQ(loading.shows, 1);
+    Frames(40);
+    EXPECT_EQ(loading.hides, 1) << "no track: the overlay comes down again";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "TestTrack");
+    EXPECT_GE(log.lines.size(), 1u);
+}
+
+TEST_F(GameManagerTest, StartLicenseGameWithoutReadyModeLoadsNothingAndGameCount) {
+    gm->m_isGameReady = false;
+    gm->IncreaseGameCount();
+    EXPECT_EQ(gm->statics.totalPlayed, 1);
+    Loading loading;
+    Delegates::OnSomethingLoading.Subscribe(&loading, [&](bool a, std::string, std::string, float, bool, float) {
+        loading.On(a, "", "", 0, false, 0);
+    });
+    gm->ShowLoadingScreen(nullptr);
+    std::vector<std::string> msgs;
+    gm->ShowLoadingScreen(&msgs);
+    EXPECT_EQ(loading.hides, 1) << "an empty list hides the overlay at once";
+}

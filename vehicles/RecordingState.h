@@ -1,0 +1,4 @@
+#pragma once
+
+/// The state of replay recording.
+enum class RecordingState { Started, Paused, Stopped };
