@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/AllSettings.h"
+#include "foundation/ContentError.h"
+
+/// The names of the 32 object layers, by layer number ("" for an unnamed layer).
+using LayerNames = std::array<std::string, 32>;
+
+/// Loads the designer data under content/ into typed records. Any bad value (wrong type,
+/// out of range, unknown field, empty catalogue entry, duplicate id, reference to a missing
+/// vehicle or track) throws a ContentError "file: field: reason"; the game refuses to start.
+class ContentLoader {
+public:
+    /// Reads settings.json, vehicles.json, tracks.json and modes.json of contentDir. The
+    /// databases are not indexed yet (GameSettings::AssetsInit does that once per process);
+    /// career, licence, achievement and daily-reward databases are present and empty.
+    static AllSettings LoadAll(const std::string& contentDir);
+    /// Reads layers.json: layer number -> name; the engine's built-in names and every layer
+    /// name the game looks up must be there.
+    static LayerNames LoadLayerNames(const std::string& contentDir);
+    /// Gives the engine's layer table these names.
+    static void ApplyLayerNames(const LayerNames& names);
+    /// The layer names the game looks up by name.
+    static const std::vector<std::string_view>& GameLayerNames();
+};

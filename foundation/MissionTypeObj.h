@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "race/MissionType.h"
+
+/// The menu picture of one mission type.
+struct MissionTypeObj {
+    MissionType type = MissionType::Classic;
+    std::string menuAtlas;
+    std::string menuSpriteName;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "race/Mode.h"
+
+/// A race of a career season event.
+class Career : public Mode {
+public:
+    explicit Career(const ModeCore* core) : Mode(core) {}
+    Career(CareerEvent& careerEvent, const ModeCore* core) : Mode(careerEvent, core) {}
+    ModeClass modeClass() const override { return ModeClass::Career; }
+};
