@@ -8,6 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/net/HttpClient.h"
+#include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
 #include "foundation/ContentLoader.h"
 #include "foundation/Layers.h"
@@ -19,6 +22,18 @@ std::string ContentDir() {
     return RALLY_CONTENT_DIR;
 }
 }  // namespace
+
+void RallyApp::StartSubsystems() {
+    if (!options_.dataDir.empty()) SaveStore::SetMainDataDirectory(options_.dataDir);
+    HttpClient::InstallEngineHook();
+    if (!options_.server.empty()) HttpClient::SetBaseUrl(options_.server);
+    // Headless runs stay quiet unless asked to record; a machine without sound gets the
+    // silent device either way.
+    AudioSystem::Settings audio;
+    audio.outputFile = options_.audioOut;
+    audio.silent = options_.headless && options_.audioOut.empty();
+    AudioSystem::Initialize(audio);
+}
 
 bool RallyApp::LoadContent() {
     try {
@@ -45,6 +60,8 @@ int RallyApp::Run() {
     Engine& engine = Engine::Get();
     if (options_.headless) engine.SetClock(std::make_unique<HeadlessClock>(options_.fixedDt));
     else engine.SetClock(std::make_unique<SystemClock>());
+
+    StartSubsystems();
 
     if (options_.scene.empty()) SceneManager::LoadScene(0);
     else SceneManager::LoadScene(options_.scene);

@@ -10,5 +10,6 @@ public:
 
 private:
     bool LoadContent();
+    void StartSubsystems();
     RallyOptions options_;
 };
