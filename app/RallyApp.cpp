@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Device.h"
 #include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
 #include "foundation/ContentLoader.h"
@@ -24,7 +25,10 @@ std::string ContentDir() {
 }  // namespace
 
 void RallyApp::StartSubsystems() {
-    if (!options_.dataDir.empty()) SaveStore::SetMainDataDirectory(options_.dataDir);
+    Device::SetApplicationIdentifier(RALLY_APP_ID);
+    Device::SetVersion(RALLY_APP_VERSION);
+    if (!options_.dataDir.empty()) Device::SetDataPath(options_.dataDir);
+    SaveStore::SetMainDataDirectory(Device::dataPath());
     HttpClient::InstallEngineHook();
     if (!options_.server.empty()) HttpClient::SetBaseUrl(options_.server);
     // Headless runs stay quiet unless asked to record; a machine without sound gets the

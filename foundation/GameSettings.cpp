@@ -1,12 +1,14 @@
 #include "foundation/GameSettings.h"
 
+#include "engine/platform/Device.h"
+
 
 std::vector<DailyReward> GameSettings::DailyRewards() const {
     if (!dailyRewardsDB()) return {};
     return dailyRewardsDB()->dailyRewards;
 }
 
-std::string GameSettings::bundle() const { return RALLY_APP_ID; }
+std::string GameSettings::bundle() const { return Device::applicationIdentifier(); }
 
 void GameSettings::AssetsInit() {
     if (AssetsInited) return;
