@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FlythroughCamera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
 #include "foundation/ContentLoader.h"
@@ -37,6 +41,32 @@ void RallyApp::StartSubsystems() {
     audio.outputFile = options_.audioOut;
     audio.silent = options_.headless && options_.audioOut.empty();
     AudioSystem::Initialize(audio);
+    StartRenderer();
+}
+
+void RallyApp::StartRenderer() {
+    RenderConfig cfg;
+    cfg.backend = options_.renderer == "null" ? RenderBackendKind::Null : RenderBackendKind::GL;
+    cfg.headless = options_.headless;
+    if (!RenderSystem::Init(cfg)) {
+        Log::Error("rally: the renderer could not start; running without one");
+        cfg.backend = RenderBackendKind::Null;
+        RenderSystem::Init(cfg);
+    }
+    Device::SetScreenSize(RenderSystem::width(), RenderSystem::height());
+    if (options_.screenshotEvery > 0) RenderSystem::SetScreenshotEvery(options_.screenshotEvery, options_.screenshot);
+}
+
+void RallyApp::OnSceneLoaded(Scene* scene) {
+    if (options_.flythrough && scene->name() == options_.scene) {
+        Camera* cam = Camera::main();
+        if (!cam) {
+            Log::Error("rally: --flythrough: the scene has no main camera");
+            return;
+        }
+        auto* fly = cam->gameObject()->AddComponent<FlythroughCamera>();
+        if (!fly->SetRouteFromCircuit()) Log::Error("rally: --flythrough: the scene has no route");
+    }
 }
 
 bool RallyApp::LoadContent() {
@@ -70,7 +100,17 @@ int RallyApp::Run() {
     if (options_.scene.empty()) SceneManager::LoadScene(0);
     else SceneManager::LoadScene(options_.scene);
 
-    engine.Run(options_.frames);
+    SceneManager::sceneLoaded().Subscribe(this, [this](Scene* scene, LoadSceneMode) { OnSceneLoaded(scene); });
+    if (!options_.screenshot.empty() && options_.frames > 0) {
+        // The screenshot is of the last frame: ask for it before that frame renders.
+        engine.Run(options_.frames - 1);
+        RenderSystem::RequestScreenshot(options_.screenshot);
+        engine.Run(1);
+    } else {
+        engine.Run(options_.frames);
+        if (!options_.screenshot.empty()) RenderSystem::WriteScreenshot(options_.screenshot);
+    }
+    SceneManager::sceneLoaded().Unsubscribe(this);
     Log::Info("rally: stopped after " + std::to_string(Time::frameCount()) + " frames in scene '" +
               SceneManager::GetActiveScene()->name() + "'");
     engine.Shutdown();

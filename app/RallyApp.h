@@ -11,5 +11,7 @@ public:
 private:
     bool LoadContent();
     void StartSubsystems();
+    void StartRenderer();
+    void OnSceneLoaded(class Scene* scene);
     RallyOptions options_;
 };
