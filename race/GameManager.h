@@ -27,8 +27,6 @@ public:
     static inline Season* selectedMenuSeason = nullptr;
     static inline bool optionsListenersAttached = false;
     static inline bool socialListenersAttached = false;
-    /// The UI kit's global sound volume as the options set it.
-    static inline float uiSoundVolume = 1.0f;
 
     Ref<OyunlarimizListe> oyunlarimizBannerUI;
     Season* selectedMenuSeasonDebug = nullptr;

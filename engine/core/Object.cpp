@@ -11,13 +11,15 @@ struct Slot {
     Object* obj = nullptr;
     uint32_t gen = 0;
 };
+// The handle table outlives every object, including those freed during static destruction,
+// so it is never freed itself.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty: a zero handle is null
-    return s;
+    static auto* s = new std::vector<Slot>(1);  // slot 0 stays empty: a zero handle is null
+    return *s;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> f;
-    return f;
+    static auto* f = new std::vector<uint32_t>();
+    return *f;
 }
 int g_nextInstanceId = 1;
 }  // namespace

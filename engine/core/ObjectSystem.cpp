@@ -13,10 +13,12 @@
 
 namespace {
 int g_wakeGuards = 0;
-std::vector<Behaviour*> g_behaviours;  // null entries are removed behaviours, compacted per frame
+// Lists that objects touch while being destroyed; never freed, so objects that die during static
+// destruction still find them.
+std::vector<Behaviour*>& g_behaviours = *new std::vector<Behaviour*>();  // null entries: removed, compacted per frame
 bool g_behavioursHoles = false;
-std::vector<Ref<Behaviour>> g_pendingStart;
-std::vector<Ref<Object>> g_destroyQueue;
+std::vector<Ref<Behaviour>>& g_pendingStart = *new std::vector<Ref<Behaviour>>();
+std::vector<Ref<Object>>& g_destroyQueue = *new std::vector<Ref<Object>>();
 
 // Calls a lifecycle callback; an exception is logged with the object's name and does not stop
 // the frame.
@@ -205,8 +207,8 @@ void ObjectSystem::SendApplicationQuit() {
 }
 
 std::vector<ObjectSystem::InvokeEntry>& ObjectSystem::invokes() {
-    static std::vector<InvokeEntry> list;
-    return list;
+    static auto* list = new std::vector<InvokeEntry>();
+    return *list;
 }
 
 void ObjectSystem::RunInvokes() {

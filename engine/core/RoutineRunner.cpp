@@ -21,12 +21,12 @@ uint64_t g_nextId = 1;
 int g_depth = 0;  // nesting of Resume/Start, so sweeping never frees a running frame
 bool g_needSweep = false;
 // Live routines per behaviour, so deactivating objects without routines costs nothing.
-std::unordered_map<const Behaviour*, int> g_perBehaviour;
+std::unordered_map<const Behaviour*, int>& g_perBehaviour = *new std::unordered_map<const Behaviour*, int>();
 }  // namespace
 
 std::vector<std::unique_ptr<RoutineRunner::Entry>>& RoutineRunner::entries() {
-    static std::vector<std::unique_ptr<Entry>> list;
-    return list;
+    static auto* list = new std::vector<std::unique_ptr<Entry>>();  // outlives static destruction
+    return *list;
 }
 
 void Routine::WaitAwaiter::await_suspend(Handle) noexcept {

@@ -7,6 +7,7 @@
 #include "foundation/Track.h"
 #include "race/Arena.h"
 #include "race/Career.h"
+#include "engine/ui/NGUITools.h"
 #include "race/GameManager.h"
 #include "race/ModeCore.h"
 #include "services/GameAds.h"
@@ -117,9 +118,9 @@ TEST_F(GameManagerTest, OptionListenersAttachOnceAndUiVolume) {
     EXPECT_EQ(volumeEvents, 1) << "the options are re-applied once";
     EXPECT_EQ(Delegates::OnVolumeChanged.count(), 2u) << "the manager's handler is subscribed once";
     gm->OnUISoundChanged(false);
-    EXPECT_FLOAT_EQ(GameManager::uiSoundVolume, 0.001f);
+    EXPECT_FLOAT_EQ(NGUITools::soundVolume(), 0.001f);
     Delegates::OnVolumeChanged.Raise(0.4f);
-    EXPECT_FLOAT_EQ(GameManager::uiSoundVolume, 0.4f) << "a volume change applies even with UI sounds off";
+    EXPECT_FLOAT_EQ(NGUITools::soundVolume(), 0.4f) << "a volume change applies even with UI sounds off";
     EXPECT_FLOAT_EQ(gm->options.volume, 0.4f);
     gm->DetachOptionsListeners();
     Delegates::OnVolumeChanged.Raise(0.9f);

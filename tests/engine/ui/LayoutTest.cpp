@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/SpringPanel.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICenterOnChild.h"
+#include "engine/ui/UIDragScrollView.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/NGUITools.h"
+#include "tests/engine/ui/UIFixture.h"
+
+namespace {
+using Phase = UITouchEvent::Phase;
+
+std::shared_ptr<UIAtlas> TestAtlas() {
+    auto tex = std::make_shared<Texture2D>(64, 64, false);
+    return UIAtlas::Create(tex, {{"box", 0, 0, 32, 32, 8, 8, 8, 8}, {"dot", 32, 0, 16, 16}});
+}
+
+class LayoutTest : public UIFixture {};
+
+TEST_F(LayoutTest, GridSkipsInactiveChildrenAndOnesDestroyedThisFrame) {
+    GameObject* gridGo = GameObject::Create("Grid", root->transform());
+    UIGrid* grid = gridGo->AddComponent<UIGrid>();
+    grid->cellWidth = 100;
+    grid->cellHeight = 50;
+    grid->maxPerLine = 2;
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(GameObject::Create("c" + std::to_string(i), gridGo->transform()));
+    kids[1]->SetActive(false);
+    Destroy(kids[2]);  // still in the hierarchy until the end of the frame
+    grid->Reposition();
+    // Survivors 0, 3, 4, 5 fill cells (0,0) (1,0) (0,1) (1,1).
+    EXPECT_EQ(kids[0]->transform()->localPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(kids[3]->transform()->localPosition(), Vector3(100, 0, 0));
+    EXPECT_EQ(kids[4]->transform()->localPosition(), Vector3(0, -50, 0));
+    EXPECT_EQ(kids[5]->transform()->localPosition(), Vector3(100, -50, 0));
+    EXPECT_EQ(grid->GetChildList().size(), 4u);
+
+    // Centred pivot, vertical arrangement: the block is centred on the grid's origin.
+    grid->arrangement = UIGrid::Arrangement::Vertical;
+    grid->pivot = UIWidget::Pivot::Center;
+    grid->maxPerLine = 0;
+    grid->repositionNow = true;
+    Frames(1);
+    EXPECT_EQ(kids[0]->transform()->localPosition(), Vector3(0, 75, 0));
+    EXPECT_EQ(kids[5]->transform()->localPosition(), Vector3(0, -75, 0));
+}
+
+// A vertical list of ten 100-unit rows in a 400 x 300 view.
+class ScrollTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        view = MakePanel("View", 1);
+        view->clipping = UIPanel::Clipping::SoftClip;
+        view->clipSoftness = {0, 0};
+        view->setBaseClipRegion({0, 0, 400, 300});
+        scroll = view->gameObject()->AddComponent<UIScrollView>();
+        scroll->movement = UIScrollView::Movement::Vertical;
+        GameObject* content = GameObject::Create("Content", view->transform());
+        for (int i = 0; i < 10; ++i) {
+            UISprite* row = MakeWidget(("row" + std::to_string(i)).c_str(), content,
+                                       {0, 100.0f - 100.0f * i, 0}, 380, 100);
+            AddCollider(row);
+            row->gameObject()->AddComponent<UIDragScrollView>();
+            rows.push_back(row);
+        }
+        button = rows[1]->gameObject()->AddComponent<UIButton>();
+        EventDelegate::Add(button->onClick, EventDelegate([this] { ++clicks; }));
+        Frames(1);
+        scroll->ResetPosition();
+    }
+    float ContentTop() { return scroll->bounds().max().y + view->transform()->localPosition().y; }
+
+    UIPanel* view = nullptr;
+    UIScrollView* scroll = nullptr;
+    std::vector<UISprite*> rows;
+    UIButton* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ScrollTest, ResetPutsTheTopOfTheContentAtTheTopOfTheView) {
+    EXPECT_NEAR(ContentTop(), 150.0f, 0.01f);
+    // The clip area stays put on screen while the content moved.
+    std::array<Vector3, 4> c = view->worldCorners();
+    EXPECT_NEAR(c[1].y, 150.0f, 0.01f);
+    EXPECT_NEAR(c[0].y, -150.0f, 0.01f);
+}
+
+TEST_F(ScrollTest, DragFollowsTheTouchThenGlidesAndNoClickFollows) {
+    const float y0 = view->transform()->localPosition().y;
+    Touch(0, Phase::Began, 0, 0);  // on row 1
+    Frames(1);
+    Touch(0, Phase::Moved, 0, 60);
+    Frames(1);
+    EXPECT_NEAR(view->transform()->localPosition().y - y0, 60.0f, 0.01f);  // the whole drag, not past the threshold
+    Touch(0, Phase::Moved, 3, 160);
+    Frames(1);
+    EXPECT_NEAR(view->transform()->localPosition().y - y0, 160.0f, 0.01f);
+    EXPECT_NEAR(view->transform()->localPosition().x, 0.0f, 0.01f);  // vertical only
+    Touch(0, Phase::Ended, 3, 160);
+    Frames(1);
+    const float released = view->transform()->localPosition().y;
+    EXPECT_GT(scroll->currentMomentum().y, 0.0f);
+    Frames(60);
+    EXPECT_GT(view->transform()->localPosition().y, released + 5.0f);  // glided on
+    EXPECT_EQ(clicks, 0);
+    // The visible window (clip offset) followed the content the other way.
+    EXPECT_NEAR(view->clipOffset().y, -(view->transform()->localPosition().y), 0.01f);
+}
+
+TEST_F(ScrollTest, OverDragSpringsBackInsideTheView) {
+    // Pull the top of the list down by 200 units.
+    Touch(0, Phase::Began, 0, 0);
+    Touch(0, Phase::Moved, 0, -100);
+    Frames(1);
+    Touch(0, Phase::Moved, 0, -200);
+    Frames(1);
+    EXPECT_LT(ContentTop(), 150.0f - 100.0f);  // moved down, past the edge
+    EXPECT_GT(ContentTop(), 150.0f - 200.0f);  // but with resistance
+    Touch(0, Phase::Ended, 0, -200);
+    Frames(2);
+    EXPECT_NE(view->GetComponent<SpringPanel>(), nullptr);
+    Frames(90);
+    EXPECT_NEAR(ContentTop(), 150.0f, 0.5f);
+    EXPECT_FALSE(view->GetComponent<SpringPanel>()->enabled());
+
+    // Past the bottom, it comes back so the last row ends at the bottom edge.
+    scroll->MoveRelative({0, 2000, 0});
+    scroll->RestrictWithinBounds(true);
+    EXPECT_NEAR(scroll->bounds().min().y + view->transform()->localPosition().y, -150.0f, 0.5f);
+}
+
+TEST_F(ScrollTest, CenterOnChildReportsTheCentredRow) {
+    UICenterOnChild* centre = rows[0]->transform()->parent()->gameObject()->AddComponent<UICenterOnChild>();
+    GameObject* reported = nullptr;
+    centre->onCenter.Subscribe(&reported, [&](GameObject* go) { reported = go; });
+    Frames(60);
+    // Row 0 sat at the top (its centre 100 above the view's centre): row 1 is nearest the centre.
+    EXPECT_EQ(centre->centeredObject(), rows[1]->gameObject());
+    EXPECT_EQ(reported, rows[1]->gameObject());
+    EXPECT_NEAR(rows[1]->transform()->position().y, 0.0f, 0.5f);
+    centre->CenterOn(rows[5]->transform());
+    Frames(90);
+    EXPECT_NEAR(rows[5]->transform()->position().y, 0.0f, 0.5f);
+    EXPECT_EQ(reported, rows[5]->gameObject());
+}
+
+TEST_F(LayoutTest, PanelAlphaDepthOrderAndClipping) {
+    auto atlas = TestAtlas();
+    UIPanel* back = MakePanel("Back", 5);
+    UIPanel* front = MakePanel("Front", 1);
+    front->setDepth(9);  // depth changes reorder the panels
+    UISprite* a = MakeWidget("A", back->gameObject(), {}, 100, 100, 3);
+    UISprite* b = MakeWidget("B", front->gameObject(), {}, 100, 100, 0);
+    UISprite* c = MakeWidget("C", back->gameObject(), {}, 100, 100, 1);
+    for (UISprite* s : {a, b, c}) {
+        s->setAtlas(atlas);
+        s->setSpriteName("dot");
+    }
+    back->setAlpha(0.5f);
+    a->setAlpha(0.5f);
+    const UIDrawList& list = UIKit::LayoutNow();
+    ASSERT_EQ(list.quadCount(), 3);
+    // Back panel first (depth 5), its widgets by depth: C then A; then the front panel's B.
+    EXPECT_FLOAT_EQ(list.vertices[0].color.a, 0.5f);   // C: 1 x 0.5
+    EXPECT_FLOAT_EQ(list.vertices[4].color.a, 0.25f);  // A: 0.5 x 0.5
+    EXPECT_FLOAT_EQ(list.vertices[8].color.a, 1.0f);   // B
+    EXPECT_EQ(list.calls.size(), 2u);                  // one per panel
+
+    // Clipped out of view: not drawn and not visible.
+    front->clipping = UIPanel::Clipping::SoftClip;
+    front->setBaseClipRegion({500, 0, 100, 100});
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 2);
+    front->setClipOffset({-450, 0});  // slide the window over it
+    EXPECT_TRUE(b->isVisible());
+    const UIDrawList& clipped = UIKit::LayoutNow();
+    EXPECT_EQ(clipped.quadCount(), 3);
+    EXPECT_TRUE(clipped.calls.back().clipped);
+    EXPECT_FLOAT_EQ(clipped.calls.back().clipRect.x, 0.0f);
+    EXPECT_FLOAT_EQ(clipped.calls.back().clipRect.z, 100.0f);
+
+    // An invisible panel draws nothing.
+    back->setAlpha(0.0f);
+    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 1);
+}
+
+TEST_F(LayoutTest, SpriteTypesAndFill) {
+    auto atlas = TestAtlas();
+    UIPanel* panel = MakePanel("Panel", 0);
+    UISprite* s = MakeWidget("S", panel->gameObject(), {}, 200, 100);
+    s->setAtlas(atlas);
+    s->setSpriteName("box");
+    struct Case {
+        UIBasicSprite::Type type;
+        UIBasicSprite::FillDirection dir;
+        float fill;
+        int quads;
+    } cases[] = {
+        {UIBasicSprite::Type::Simple, UIBasicSprite::FillDirection::Radial360, 1, 1},
+        {UIBasicSprite::Type::Sliced, UIBasicSprite::FillDirection::Radial360, 1, 9},
+        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Horizontal, 0.25f, 1},
+        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Radial360, 0.5f, 3},  // to 3 o'clock corners
+        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Radial360, 0.0f, 0},
+        {UIBasicSprite::Type::Tiled, UIBasicSprite::FillDirection::Radial360, 1, 7 * 4},
+    };
+    for (const Case& c : cases) {
+        s->setType(c.type);
+        s->setFillDirection(c.dir);
+        s->setFillAmount(c.fill);
+        EXPECT_EQ(UIKit::LayoutNow().quadCount(), c.quads) << static_cast<int>(c.type) << " " << c.fill;
+    }
+    // Horizontal fill of a quarter ends a quarter of the way across.
+    s->setType(UIBasicSprite::Type::Filled);
+    s->setFillDirection(UIBasicSprite::FillDirection::Horizontal);
+    s->setFillAmount(0.25f);
+    const UIDrawList& l = UIKit::LayoutNow();
+    EXPECT_FLOAT_EQ(l.vertices[0].position.x, -100.0f);
+    EXPECT_FLOAT_EQ(l.vertices[2].position.x, -50.0f);
+    // Sliced corners keep their 8-unit borders.
+    s->setType(UIBasicSprite::Type::Sliced);
+    const UIDrawList& sl = UIKit::LayoutNow();
+    EXPECT_FLOAT_EQ(sl.vertices[2].position.x - sl.vertices[0].position.x, 8.0f);
+    EXPECT_FLOAT_EQ(sl.vertices[2].position.y - sl.vertices[0].position.y, 8.0f);
+}
+
+TEST_F(LayoutTest, LabelOverflowModes) {
+    UIPanel* panel = MakePanel("Panel", 0);
+    UILabel* l = MakeWidget<UILabel>("L", panel->gameObject(), {}, 200, 40);
+    ASSERT_NE(l->font(), nullptr) << "DejaVu fonts missing";
+    l->setFontSize(30);
+    l->setText("a rather long line of text that cannot fit");
+    l->setOverflowMethod(UILabel::Overflow::ShrinkContent);
+    EXPECT_LT(l->finalFontSize(), 30.0f);
+    EXPECT_LE(l->printedSize().x, 200.5f);
+    EXPECT_LE(l->printedSize().y, 40.5f);
+
+    l->setOverflowMethod(UILabel::Overflow::ClampContent);
+    EXPECT_FLOAT_EQ(l->finalFontSize(), 30.0f);
+    EXPECT_EQ(l->processedLines().size(), 1u);  // one 30-unit line fits in 40
+    EXPECT_LE(l->printedSize().x, 200.5f);
+
+    l->setOverflowMethod(UILabel::Overflow::ResizeHeight);
+    EXPECT_GT(l->processedLines().size(), 2u);
+    EXPECT_EQ(l->width(), 200);
+    EXPECT_GE(l->height(), 90);
+
+    l->setOverflowMethod(UILabel::Overflow::ResizeFreely);
+    l->setText("one\nsecond line");
+    EXPECT_EQ(l->processedLines().size(), 2u);
+    EXPECT_NEAR(l->width(), l->MeasureLine("second line", 30), 1.0f);
+
+    // Glyph quads: letters only (the space has none), inside the label.
+    l->setOverflowMethod(UILabel::Overflow::ClampContent);
+    l->SetDimensions(400, 40);
+    l->setText("ab c");
+    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 3);
+}
+
+TEST_F(LayoutTest, AnchorsFollowTheScreenEveryFrameOrOnlyAtStart) {
+    UIPanel* panel = MakePanel("Panel", 0);
+    UISprite* bar = MakeWidget("Bar", panel->gameObject(), {}, 10, 10);
+    bar->SetAnchor(root->transform(), 10, 0, -10, 0);
+    bar->bottomAnchor.Set(1.0f, -100);  // a 100-unit strip along the top edge
+    Frames(1);
+    EXPECT_EQ(bar->width(), 1900);
+    EXPECT_EQ(bar->height(), 100);
+    EXPECT_NEAR(bar->transform()->localPosition().y, 490.0f, 0.01f);
+    UIRoot::SetScreenSize(1080, 1080);  // square window: 1080 units wide
+    Frames(1);
+    EXPECT_EQ(bar->width(), 1060);
+
+    bar->updateAnchors = UIRect::AnchorUpdate::OnStart;
+    UIRoot::SetScreenSize(1920, 1080);
+    Frames(2);
+    EXPECT_EQ(bar->width(), 1060);  // no longer re-anchored
+}
+
+TEST_F(LayoutTest, UISoundsPlayAtTheGlobalVolume) {
+    std::vector<float> played;
+    NGUITools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>&, float v, float) { played.push_back(v); });
+    auto clip = std::shared_ptr<AudioClip>(reinterpret_cast<AudioClip*>(new char[1]), [](AudioClip* p) {
+        delete[] reinterpret_cast<char*>(p);
+    });
+    NGUITools::setSoundVolume(0.5f);
+    NGUITools::PlaySound(clip, 0.8f);
+    NGUITools::PlaySound(nullptr, 1.0f);
+    NGUITools::setSoundVolume(0.0f);
+    NGUITools::PlaySound(clip, 1.0f);
+    NGUITools::setSoundVolume(1.0f);
+    NGUITools::SetSoundPlayer(nullptr);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_FLOAT_EQ(played[0], 0.4f);
+}
+
+}  // namespace
