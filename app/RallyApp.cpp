@@ -20,6 +20,8 @@
 #include "foundation/ContentLoader.h"
 #include "foundation/Layers.h"
 #include "scenes/BootScenes.h"
+#include "scenes/CarTemplateBuilder.h"
+#include "scenes/TrackSceneBuilder.h"
 
 namespace {
 std::string ContentDir() {
@@ -86,6 +88,13 @@ int RallyApp::Run() {
     if (!LoadContent()) return 1;
 
     BootScenes::Register(ContentDir());
+    try {
+        TrackSceneBuilder::RegisterAll(ContentDir());
+        CarTemplateBuilder::RegisterAll(ContentDir());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rally: bad content: %s\n", e.what());
+        return 1;
+    }
     if (!options_.scene.empty() && !SceneManager::Exists(options_.scene)) {
         std::fprintf(stderr, "rally: no scene named '%s'\n", options_.scene.c_str());
         return 2;
