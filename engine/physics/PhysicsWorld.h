@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
+class Collider;
+class Rigidbody;
+
+/// The one Bullet dynamics world behind Physics, Rigidbody and Collider (engine internal).
+/// Owns the registration of bodies and colliders, the transform sync, the step and the
+/// contact bookkeeping that turns Bullet's manifolds into enter / stay / exit callbacks.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    ~PhysicsWorld();
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    /// Rebuilds the collider's shape (size or scale changed) and re-attaches it.
+    void RefreshCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    /// Recomputes the compound, centre of mass, inertia and mass properties of a body.
+    void RebuildBody(Rigidbody* rb);
+    /// Applies mass, damping, gravity and kinematic flags to the Bullet body.
+    void ApplyBodySettings(Rigidbody* rb);
+    /// Puts the Bullet body at the object's pose (after a teleport).
+    void PlaceBody(Rigidbody* rb, bool resetKinematicMotion);
+
+    void SyncTransforms();
+    void Step(float dt);
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers, RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers);
+
+    Vector3 gravity() const { return gravity_; }
+    void setGravity(Vector3 g);
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+    // Layer collision matrix: bit b of row a is set when a and b collide.
+    static bool LayersCollide(int a, int b);
+    static uint32_t matrix_[32];
+    static bool hitTriggers_;
+
+private:
+    PhysicsWorld();
+    void Attach(Collider* c);
+    void Detach(Collider* c);
+    void MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow);
+    Rigidbody* BodyFor(const Collider* c) const;
+    void PlaceOwnObject(Collider* c);
+    void CollectContacts();
+    void Dispatch();
+
+    struct PairContact {
+        Collider* a = nullptr;  // lower instance id
+        Collider* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> points;  // as seen by a
+        Vector3 impulse;                   // on a
+    };
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+    };
+    struct Event {
+        int kind;  // 0 enter, 1 stay, 2 exit
+        bool trigger;
+        Ref<Collider> a, b;
+        Vector3 relVel;  // b's velocity minus a's, before the step
+        std::vector<ContactPoint> points;
+        Vector3 impulse;
+    };
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::map<std::pair<int, int>, PairState> pairs_;  // contacts of the last step
+    std::map<std::pair<int, int>, PairContact> current_;
+    std::vector<Event> events_;
+    Vector3 gravity_{0, -9.81f, 0};
+    bool stepping_ = false;
+};

@@ -1,0 +1,7 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/physics/Collider.h"
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }

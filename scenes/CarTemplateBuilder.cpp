@@ -1,0 +1,305 @@
+#include "scenes/CarTemplateBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "scenes/MeshBuilder.h"
+
+namespace {
+int Layer(const char* name) {
+    int l = LayerMask::NameToLayer(name);
+    if (l < 0) {
+        Log::Warning(std::string("car builder: no layer named '") + name + "'; using Default");
+        return 0;
+    }
+    return l;
+}
+
+GameObject* Child(const std::string& name, Transform* parent, Vector3 local = {}) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(local);
+    return go;
+}
+
+void Visual(GameObject* go, const MeshPtr& mesh, std::string_view shader, Color color) {
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>(MakeMaterial(shader, color, mesh->name));
+}
+
+// The body's proportions, derived once from the definition.
+struct Body {
+    float l, w, h, sill, belt, roof;
+    float cabBack, cabFront, topBack, topFront;
+};
+
+Body Proportions(const CarDefinition& d) {
+    Body b{};
+    b.l = d.length;
+    b.w = d.width;
+    b.h = d.shape == CarDefinition::Shape::Coupe ? d.height * 0.94f : d.height;
+    b.sill = d.wheelRadius * 0.55f;
+    b.belt = b.sill + (b.h - b.sill) * (d.shape == CarDefinition::Shape::Suv ? 0.5f : 0.45f);
+    b.roof = b.h;
+    const float L = d.length;
+    switch (d.shape) {
+        case CarDefinition::Shape::Hatch: b.cabBack = -L / 2 + 0.25f, b.cabFront = L * 0.12f, b.topBack = -L / 2 + 0.42f, b.topFront = -L * 0.05f; break;
+        case CarDefinition::Shape::Sedan: b.cabBack = -L * 0.28f, b.cabFront = L * 0.14f, b.topBack = -L * 0.18f, b.topFront = -L * 0.02f; break;
+        case CarDefinition::Shape::Coupe: b.cabBack = -L * 0.30f, b.cabFront = L * 0.12f, b.topBack = -L * 0.17f, b.topFront = -L * 0.04f; break;
+        case CarDefinition::Shape::Suv: b.cabBack = -L / 2 + 0.2f, b.cabFront = L * 0.16f, b.topBack = -L / 2 + 0.3f, b.topFront = 0.0f; break;
+    }
+    return b;
+}
+
+std::array<Vector3, 8> Frustum(float y0, float y1, float hw0, float hw1, float zb0, float zf0, float zb1, float zf1) {
+    return {Vector3{-hw0, y0, zb0}, {hw0, y0, zb0}, {hw0, y0, zf0}, {-hw0, y0, zf0},
+            {-hw1, y1, zb1},        {hw1, y1, zb1}, {hw1, y1, zf1}, {-hw1, y1, zf1}};
+}
+
+void AddBody(MeshBuilder& mb, const Body& b, Color paint, Color trim) {
+    // Lower body with a sloping bonnet and tail.
+    auto lower = Frustum(b.sill, b.belt, b.w / 2, b.w / 2 - 0.04f, -b.l / 2, b.l / 2, -b.l / 2 + 0.1f, b.l / 2 - 0.18f);
+    lower[6].y -= 0.07f;
+    lower[7].y -= 0.07f;
+    mb.Hexahedron(lower, paint);
+    // Roof slab over the glass house.
+    mb.Hexahedron(Frustum(b.roof - 0.07f, b.roof, b.w / 2 - 0.19f, b.w / 2 - 0.21f, b.topBack - 0.02f, b.topFront + 0.02f,
+                          b.topBack, b.topFront),
+                  paint);
+    // Bumpers and sills in the trim colour.
+    mb.Box({0, b.sill + 0.1f, b.l / 2 + 0.02f}, {b.w - 0.04f, 0.22f, 0.14f}, trim);
+    mb.Box({0, b.sill + 0.1f, -b.l / 2 - 0.02f}, {b.w - 0.04f, 0.22f, 0.14f}, trim);
+    mb.Box({0, b.sill + 0.02f, 0}, {b.w + 0.02f, 0.08f, b.l * 0.55f}, trim);
+    // Headlights.
+    for (float s : {-1.0f, 1.0f})
+        mb.Box({s * (b.w / 2 - 0.25f), b.belt - 0.14f, b.l / 2 - 0.02f}, {0.32f, 0.1f, 0.06f}, {1, 1, 0.92f});
+}
+
+void AddGlass(MeshBuilder& mb, const Body& b, Color glass) {
+    mb.Hexahedron(Frustum(b.belt, b.roof - 0.07f, b.w / 2 - 0.07f, b.w / 2 - 0.2f, b.cabBack, b.cabFront, b.topBack, b.topFront),
+                  glass);
+}
+
+void AddWheel(MeshBuilder& mb, Vector3 centre, float r, float width, Color tyre, Color rim) {
+    mb.Cylinder(centre, Vector3::right(), r, width, 14, tyre);
+    mb.Cylinder(centre, Vector3::right(), r * 0.62f, width + 0.02f, 10, rim);
+}
+
+CarDefinition OpponentShape(const std::string& name) {
+    CarDefinition d;
+    d.vehicleId = name;
+    d.length = 4.1f;
+    d.width = 1.76f;
+    d.height = 1.42f;
+    d.wheelBase = 2.55f;
+    d.trackWidth = 1.52f;
+    d.wheelRadius = 0.32f;
+    if (name == "AIBody_Hatch") d.shape = CarDefinition::Shape::Hatch, d.length = 3.95f;
+    else if (name == "AIBody_Coupe") d.shape = CarDefinition::Shape::Coupe, d.length = 4.3f;
+    else d.shape = CarDefinition::Shape::Suv, d.height = 1.5f;  // wagon: a long flat roof
+    return d;
+}
+
+// Body, glass and wheels in one mesh: an opponent shows a single mesh filter.
+MeshPtr MakeOpponentMesh(const std::string& name) {
+    CarDefinition d = OpponentShape(name);
+    Body b = Proportions(d);
+    MeshBuilder mb;
+    AddBody(mb, b, Color::white(), {0.15f, 0.15f, 0.16f});
+    AddGlass(mb, b, {0.12f, 0.15f, 0.2f});
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {-1.0f, 1.0f})
+            AddWheel(mb, {x * d.trackWidth / 2, d.wheelRadius, z * d.wheelBase / 2}, d.wheelRadius, d.wheelWidth,
+                     {0.07f, 0.07f, 0.07f}, {0.6f, 0.6f, 0.62f});
+    return mb.Build(name);
+}
+
+void BodyColliders(GameObject& root, const CarDefinition& def) {
+    Body b = Proportions(def);
+    root.AddComponent<BoxCollider>(Vector3{b.w, b.belt - b.sill, b.l}, Vector3{0, (b.sill + b.belt) / 2, 0});
+    float cabLen = b.cabFront - b.cabBack;
+    root.AddComponent<BoxCollider>(Vector3{b.w - 0.2f, b.roof - b.belt, cabLen},
+                                   Vector3{0, (b.belt + b.roof) / 2, (b.cabFront + b.cabBack) / 2});
+}
+
+void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
+    const Body b = Proportions(def);
+    Transform* rt = root.transform();
+    root.setName(def.vehicleId);
+
+    auto* rb = root.AddComponent<Rigidbody>();
+    rb->setMass(def.mass);
+    rb->setDrag(0.05f);
+    rb->setAngularDrag(0.05f);
+    rb->setKinematic(ghost);
+    BodyColliders(root, def);
+    rb->setCenterOfMass(def.centerOfMass);
+    Child("COM", rt, def.centerOfMass);
+
+    GameObject* suspension = Child("SuspensionPivot", rt);
+    GameObject* roughness = Child("RoughnessPivot", suspension->transform());
+    GameObject* kasaBone = Child("Kasa", roughness->transform());
+    GameObject* kasa = Child("kasa", kasaBone->transform());
+    Visual(kasa, CarTemplateBuilder::BodyMesh(def), Shader::CarPaint, def.body);
+    GameObject* glass = Child("glass", kasaBone->transform());
+    Visual(glass, CarTemplateBuilder::GlassMesh(def), Shader::Glass, def.glass);
+
+    GameObject* flare = Child("LensFlare", kasaBone->transform());
+    MeshBuilder lights;
+    for (float s : {-1.0f, 1.0f}) {
+        float x = s * (b.w / 2 - 0.22f), y = b.belt - 0.12f, z = -b.l / 2 - 0.005f;
+        lights.Quad({x + 0.16f, y - 0.06f, z}, {x - 0.16f, y - 0.06f, z}, {x - 0.16f, y + 0.06f, z}, {x + 0.16f, y + 0.06f, z},
+                    Color::white());
+    }
+    GameObject* one = Child("1", flare->transform());
+    Visual(one, lights.Build(def.vehicleId + "_BrakeLights"), Shader::Additive, {1.0f, 0.1f, 0.05f});
+    GameObject* fog = Child("FogLight", kasaBone->transform(), {0, b.sill + 0.1f, b.l / 2 + 0.1f});
+    MeshBuilder fogMesh;
+    for (float s : {-1.0f, 1.0f}) fogMesh.Box({s * (b.w / 2 - 0.35f), 0, 0}, {0.18f, 0.08f, 0.02f}, Color::white());
+    Visual(fog, fogMesh.Build(def.vehicleId + "_FogLights"), Shader::Additive, {1.0f, 0.9f, 0.55f});
+    Child("Exhaust", kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
+
+    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};
+    MeshPtr wheel = CarTemplateBuilder::WheelMesh(def);
+    MaterialPtr wheelMat = MakeMaterial(Shader::Lit, Color::white(), def.vehicleId + "_Wheel");
+    const int wheelLayer = Layer("Wheel");
+    std::vector<GameObject*> wheels;
+    for (int i = 0; i < 4; ++i) {
+        Vector3 at{xs[i] * def.trackWidth / 2, def.wheelRadius, zs[i] * def.wheelBase / 2};
+        GameObject* w = Child(names[i], rt, at);
+        wheels.push_back(w);
+        GameObject* v = Child(std::string(names[i]) + "_Visual", rt, at);
+        v->AddComponent<MeshFilter>(wheel);
+        v->AddComponent<MeshRenderer>(wheelMat);
+    }
+
+    Child("FrontViewPos", rt, {0, b.h * 0.78f, b.l / 2 + 0.15f});
+    Child("BackViewPos", rt, {0, b.h + 0.5f, -b.l / 2 - 4.0f});
+    Child("ArcadeCamPos", rt, {0, b.h + 1.3f, -b.l / 2 - 5.5f});
+    Child("RallyCamPos", rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
+    Child("DriverFrontPos", rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
+    Child("DustPivot", rt, {0, 0.25f, -b.l / 2});
+
+    const int layer = Layer(ghost ? "Ghost" : "Player");
+    root.setTag(ghost ? "Ghost" : "Player");
+    root.SetLayerRecursively(layer);
+    // A wheel is a collider on the wheel layer (brake boxes count them).
+    for (GameObject* w : wheels) {
+        w->setLayer(wheelLayer);
+        w->AddComponent<SphereCollider>(def.wheelRadius)->setTrigger(true);
+    }
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot open the file");
+    try {
+        nlohmann::json j;
+        in >> j;
+        return j;
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(path + ": (file): not valid JSON: " + e.what());
+    }
+}
+}  // namespace
+
+MeshPtr CarTemplateBuilder::BodyMesh(const CarDefinition& def) {
+    MeshBuilder mb;
+    AddBody(mb, Proportions(def), Color::white(), {0.18f, 0.18f, 0.19f});
+    return mb.Build(def.vehicleId + "_Body");
+}
+
+MeshPtr CarTemplateBuilder::GlassMesh(const CarDefinition& def) {
+    MeshBuilder mb;
+    AddGlass(mb, Proportions(def), Color::white());
+    return mb.Build(def.vehicleId + "_Glass");
+}
+
+MeshPtr CarTemplateBuilder::WheelMesh(const CarDefinition& def) {
+    MeshBuilder mb;
+    AddWheel(mb, {}, def.wheelRadius, def.wheelWidth, def.tyre, def.rim);
+    return mb.Build(def.vehicleId + "_Wheel");
+}
+
+const std::vector<std::string>& CarTemplateBuilder::OpponentMeshNames() {
+    static const std::vector<std::string> names = {"AIBody_Hatch", "AIBody_Coupe", "AIBody_Wagon"};
+    return names;
+}
+
+MeshPtr CarTemplateBuilder::OpponentMesh(const std::string& name) {
+    static std::map<std::string, MeshPtr> cache;
+    const auto& names = OpponentMeshNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+    MeshPtr& m = cache[name];
+    if (!m) m = MakeOpponentMesh(name);
+    return m;
+}
+
+void CarTemplateBuilder::BuildPlayer(GameObject& root, const CarDefinition& def) { BuildCar(root, def, false); }
+
+void CarTemplateBuilder::BuildGhost(GameObject& root, const CarDefinition& def) { BuildCar(root, def, true); }
+
+void CarTemplateBuilder::BuildOpponent(GameObject& root) {
+    CarDefinition d = OpponentShape(OpponentMeshNames().front());
+    Transform* rt = root.transform();
+    auto* rb = root.AddComponent<Rigidbody>();
+    rb->setMass(1150);
+    rb->setKinematic(true);
+    BodyColliders(root, d);
+    GameObject* pivot = Child("{BodyPivot}", rt);
+    GameObject* body = Child("Body", pivot->transform());
+    body->AddComponent<MeshFilter>(OpponentMesh(OpponentMeshNames().front()));
+    body->AddComponent<MeshRenderer>(MakeMaterial(Shader::CarPaint, {0.85f, 0.85f, 0.85f}, "AIBody"));
+    Child("{RP1}", rt, {-d.trackWidth / 2, 0.3f, -d.wheelBase / 2});
+    Child("{RP2}", rt, {d.trackWidth / 2, 0.3f, -d.wheelBase / 2});
+    root.SetLayerRecursively(Layer("AI"));
+}
+
+std::vector<std::string> CarTemplateBuilder::RegisterAll(const std::string& contentDir) {
+    const std::string catalogue = contentDir + "/vehicles.json";
+    nlohmann::json j = ReadJson(catalogue);
+    if (!j.contains("vehicles") || !j["vehicles"].is_array()) throw std::runtime_error(catalogue + ": vehicles: must be a list");
+    std::vector<std::string> registered;
+    for (size_t i = 0; i < j["vehicles"].size(); ++i) {
+        const auto& v = j["vehicles"][i];
+        const std::string at = catalogue + ": vehicles[" + std::to_string(i) + "]";
+        if (!v.contains("vehicleId") || !v["vehicleId"].is_string()) throw std::runtime_error(at + ".vehicleId: must be a text");
+        const std::string id = v["vehicleId"];
+        const std::string path = contentDir + "/cars/" + id + ".json";
+        auto def = std::make_shared<CarDefinition>(CarDefinition::Load(path));
+        if (def->vehicleId != id) throw std::runtime_error(path + ": vehicleId: must be '" + id + "' as in vehicles.json");
+        auto player = [def](GameObject& root) { BuildPlayer(root, *def); };
+        std::string playerPrefab = v.value("playerPrefab", "Car_" + id);
+        Prefab::Register(playerPrefab, player);
+        registered.push_back(playerPrefab);
+        if (playerPrefab != id) {
+            Prefab::Register(id, player);
+            registered.push_back(id);
+        }
+        if (v.contains("ghostPrefab") && v["ghostPrefab"].is_string()) {
+            Prefab::Register(v["ghostPrefab"], [def](GameObject& root) { BuildGhost(root, *def); });
+            registered.push_back(v["ghostPrefab"]);
+        }
+    }
+    std::string opponent = j.value("ghostPrefab", std::string(kOpponentPrefab));
+    Prefab::Register(opponent, [](GameObject& root) { BuildOpponent(root); });
+    registered.push_back(opponent);
+    if (j.contains("ghostMeshes") && j["ghostMeshes"].is_array())
+        for (size_t i = 0; i < j["ghostMeshes"].size(); ++i)
+            if (!j["ghostMeshes"][i].is_string() || !OpponentMesh(j["ghostMeshes"][i]))
+                throw std::runtime_error(catalogue + ": ghostMeshes[" + std::to_string(i) + "]: no generated opponent mesh of that name");
+    return registered;
+}

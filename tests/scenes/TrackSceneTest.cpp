@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "scenes/TrackDefinition.h"
+#include "scenes/TrackLayout.h"
+#include "scenes/TrackMarker.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+class TrackSceneTest : public SceneFixture {
+protected:
+    // The road right under a point, or false.
+    static bool RoadBelow(Vector3 p, RaycastHit& hit) {
+        return Physics::Raycast(p + Vector3{0, 3, 0}, Vector3::down(), hit, 10.0f, LayerMask::GetMask({"Road"}));
+    }
+    static std::vector<Transform*> Children(Transform* t) { return t->children(); }
+};
+}  // namespace
+
+TEST_F(TrackSceneTest, EveryCatalogueTrackBuildsWithItsRouteMarkersAndLayers) {
+    auto catalogue = Catalogue();
+    ASSERT_GE(tracks.size(), 6u);
+    for (const auto& entry : catalogue["tracks"]) {
+        const std::string name = entry["sceneName"];
+        SCOPED_TRACE(name);
+        const bool loop = entry["isLoop"];
+        ASSERT_NE(SceneManager::LoadSceneImmediate(name), nullptr);
+        auto* layout = GameObject::FindObjectOfType<TrackLayout>();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->closed, loop);
+
+        // Layers of the surfaces the car rules test.
+        GameObject* road = GameObject::Find("Track/Road");
+        ASSERT_NE(road, nullptr);
+        ASSERT_GT(road->transform()->childCount(), 10);
+        for (Transform* chunk : road->transform()->children()) {
+            EXPECT_EQ(chunk->gameObject()->layer(), LayerMask::NameToLayer("Road"));
+            EXPECT_NE(chunk->gameObject()->GetComponent<MeshCollider>(), nullptr);
+        }
+        for (Transform* chunk : GameObject::Find("Track/Ground")->transform()->children())
+            EXPECT_EQ(chunk->gameObject()->layer(), LayerMask::NameToLayer("Default"));
+        for (Transform* chunk : GameObject::Find("Track/Barriers")->transform()->children())
+            EXPECT_EQ(chunk->gameObject()->layer(), LayerMask::NameToLayer("Offroad"));
+        std::map<std::string, int> propLayers;
+        for (Transform* p : GameObject::Find("Track/Props")->transform()->children())
+            propLayers[p->name().substr(0, p->name().find('_'))] = p->gameObject()->layer();
+        EXPECT_EQ(propLayers["Tree"], LayerMask::NameToLayer("Plant"));
+        EXPECT_EQ(propLayers["Rock"], LayerMask::NameToLayer("Offroad"));
+        EXPECT_EQ(propLayers["Cone"], LayerMask::NameToLayer("Duba"));
+
+        // The route: waypoints on the road centre, facing along it, closed or open as defined.
+        GameObject* route = GameObject::FindWithTag("WaypointCircuit");
+        ASSERT_NE(route, nullptr);
+        auto wps = Children(route->transform());
+        ASSERT_GE(wps.size(), 50u);
+        const size_t n = wps.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vector3 p = wps[i]->position();
+            RaycastHit hit;
+            ASSERT_TRUE(RoadBelow(p, hit)) << wps[i]->name();
+            EXPECT_NEAR(hit.point.y, p.y, 0.05f);
+            bool last = i + 1 == n;
+            Vector3 along = (!last || loop) ? wps[(i + 1) % n]->position() - p : p - wps[i - 1]->position();
+            EXPECT_GT(Vector3::Dot(wps[i]->forward(), along.normalized()), 0.97f) << wps[i]->name();
+        }
+        const float closing = Vector3::Distance(wps.back()->position(), wps.front()->position());
+        if (loop) EXPECT_LT(closing, 30.0f);
+        else EXPECT_GT(closing, 300.0f);
+
+        // Spawn grid: leaves under one parent, the first tagged "Respawn", all on the road.
+        GameObject* respawn = GameObject::FindWithTag("Respawn");
+        ASSERT_NE(respawn, nullptr);
+        auto grid = Children(respawn->transform()->parent());
+        ASSERT_GE(grid.size(), 4u);
+        EXPECT_EQ(grid.front(), respawn->transform());
+        for (Transform* s : grid) {
+            EXPECT_EQ(s->childCount(), 0);
+            RaycastHit hit;
+            EXPECT_TRUE(RoadBelow(s->position(), hit)) << s->name();
+        }
+        EXPECT_GT(Vector3::Distance(grid[0]->position(), grid[2]->position()), 10.0f) << "staggered rows";
+
+        // Finish and arena checkpoints.
+        GameObject* finish = GameObject::Find("Track/FinishTrigger");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_TRUE(finish->GetComponent<BoxCollider>()->isTrigger());
+        GameObject* arena = GameObject::FindWithTag("ArenaCheckSpawnpointsParent");
+        ASSERT_NE(arena, nullptr);
+        auto checks = Children(arena->transform());
+        ASSERT_GE(checks.size(), 10u);
+        for (size_t a = 0; a < checks.size(); ++a)
+            for (size_t b = a + 1; b < checks.size(); ++b)
+                EXPECT_GT(Vector3::Distance(checks[a]->position(), checks[b]->position()), 120.0f);
+        ASSERT_TRUE(layout->checkpoint);
+        EXPECT_FALSE(layout->checkpoint->gameObject()->activeSelf());
+        EXPECT_TRUE(layout->checkpoint->gameObject()->GetComponent<BoxCollider>()->isTrigger());
+        ASSERT_TRUE(layout->checkpointFirstPos);
+
+        // Signs and replay points, in order along the route, each with a trigger.
+        auto inOrder = [](GameObject* parent, TrackMarker::Kind kind) {
+            float last = -1;
+            int count = 0;
+            for (Transform* t : parent->transform()->children()) {
+                auto* m = t->gameObject()->GetComponent<TrackMarker>();
+                EXPECT_NE(m, nullptr);
+                if (!m) continue;
+                EXPECT_EQ(m->kind, kind);
+                EXPECT_EQ(m->index, count);
+                EXPECT_GT(m->distance, last) << t->name();
+                last = m->distance;
+                EXPECT_TRUE(t->gameObject()->GetComponent<BoxCollider>()->isTrigger());
+                ++count;
+            }
+            return count;
+        };
+        GameObject* signs = GameObject::FindWithTag("Signs");
+        ASSERT_NE(signs, nullptr);
+        EXPECT_GE(inOrder(signs, TrackMarker::Kind::Sign), 3);
+        GameObject* replay = GameObject::FindWithTag("ReplayPositionsParent");
+        ASSERT_NE(replay, nullptr);
+        EXPECT_GE(inOrder(replay, TrackMarker::Kind::ReplayPoint), 5);
+        for (Transform* t : replay->transform()->children()) {
+            RaycastHit hit;
+            EXPECT_TRUE(RoadBelow(t->gameObject()->GetComponent<BoxCollider>()->bounds().center, hit))
+                << t->name() << ": its trigger lies on the road";
+        }
+
+        EXPECT_EQ(layout->tunnels.size(), entry["hasTunnel"].get<bool>() ? 1u : 0u);
+        GameObject* cam = GameObject::FindWithTag("MainCamera");
+        ASSERT_NE(cam, nullptr);
+        EXPECT_NE(cam->GetComponent<Camera>(), nullptr);
+        EXPECT_NE(GameObject::FindObjectOfType<Light>(), nullptr);
+        for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
+            MeshFilter* f = r->gameObject()->GetComponent<MeshFilter>();
+            ASSERT_NE(f, nullptr) << r->gameObject()->name();
+            ASSERT_TRUE(f->sharedMesh());
+            EXPECT_FALSE(f->sharedMesh()->triangles.empty()) << r->gameObject()->name();
+            EXPECT_EQ(f->sharedMesh()->colors.size(), f->sharedMesh()->vertices.size());
+            ASSERT_NE(r->sharedMaterial(), nullptr);
+        }
+    }
+}
+
+TEST_F(TrackSceneTest, SignTypesFollowTheBendsDirectionAndSharpness) {
+    // A straight, a right-hand hairpin (180 degrees) and a straight again.
+    TrackDefinition def;
+    def.sceneName = "Hairpin";
+    def.closed = false;
+    def.roadWidth = 10;
+    def.centerLine = {{0, 0, 0}, {0, 0, 150}, {0, 0, 300}, {40, 0, 340}, {80, 0, 300}, {80, 0, 150}, {80, 0, 0}};
+    SceneManager::Register("Hairpin", -1, [def](Scene&) { TrackSceneBuilder::Build(def); });
+    SceneManager::LoadSceneImmediate("Hairpin");
+    auto signs = GameObject::FindWithTag("Signs")->transform()->children();
+    ASSERT_EQ(signs.size(), 1u);
+    auto* m = signs[0]->gameObject()->GetComponent<TrackMarker>();
+    EXPECT_EQ(m->sign, TrackMarker::SignType::HardRight);
+    EXPECT_LT(signs[0]->position().z, 300.0f) << "placed before the bend";
+}
+
+TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
+    const std::string base = R"("sceneName": "T", "closed": false, "surface": "gravel", "roadWidth": 9)";
+    const std::string line = R"("centerLine": [[0,0,0],[0,0,100],[0,0,200]])";
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {"{" + base + "}", "T.json: centerLine: must be a list"},
+        {"{" + base + ", " + line + ", \"colour\": 1}", "T.json: colour: unknown field"},
+        {R"({"sceneName": "T", "closed": false, "surface": "mud", "roadWidth": 9, )" + line + "}", "T.json: surface:"},
+        {"{" + base + R"(, "centerLine": [[0,0,0]]})", "T.json: centerLine: needs at least"},
+        {"{" + base + R"(, "centerLine": [[0,0,0],[0,0],[1,1,1]]})", "T.json: centerLine[1]: must be [x, y, z]"},
+        {"{" + base + ", " + line + R"(, "tunnels": [{"start": 0.6, "end": 0.5}]})", "T.json: tunnels[0]:"},
+        {"{" + base + ", " + line + R"(, "fog": {"start": 100, "end": 50}})", "T.json: fog.end:"},
+        {"{" + base + ", " + line + R"(, "props": {"trees": -3}})", "T.json: props.trees:"},
+        {"{ nope", "T.json: (file): not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            TrackDefinition::Parse(c.text, "T.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(TrackDefinition::Parse("{" + base + ", " + line + "}", "T.json"));
+}
