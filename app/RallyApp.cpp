@@ -10,7 +10,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptSource.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FlythroughCamera.h"
@@ -30,7 +34,7 @@ std::string ContentDir() {
 }
 }  // namespace
 
-void RallyApp::StartSubsystems() {
+bool RallyApp::StartSubsystems() {
     Device::SetApplicationIdentifier(RALLY_APP_ID);
     Device::SetVersion(RALLY_APP_VERSION);
     if (!options_.dataDir.empty()) Device::SetDataPath(options_.dataDir);
@@ -43,7 +47,20 @@ void RallyApp::StartSubsystems() {
     audio.outputFile = options_.audioOut;
     audio.silent = options_.headless && options_.audioOut.empty();
     AudioSystem::Initialize(audio);
+    Physics::Install();
+    Input::Install();
     StartRenderer();
+    RenderSystem::SetEventHandler([](const SDL_Event& e) { Input::ProcessEvent(e); });
+    Input::SetScreenSize(RenderSystem::width(), RenderSystem::height());
+    if (!options_.inputScript.empty()) {
+        try {
+            InputScriptSource::Install(std::make_shared<InputScriptSource>(InputScript::Load(options_.inputScript)));
+        } catch (const InputScriptError& e) {
+            std::fprintf(stderr, "rally: bad input script: %s\n", e.what());
+            return false;
+        }
+    }
+    return true;
 }
 
 void RallyApp::StartRenderer() {
@@ -104,7 +121,10 @@ int RallyApp::Run() {
     if (options_.headless) engine.SetClock(std::make_unique<HeadlessClock>(options_.fixedDt));
     else engine.SetClock(std::make_unique<SystemClock>());
 
-    StartSubsystems();
+    if (!StartSubsystems()) {
+        engine.Shutdown();
+        return 1;
+    }
 
     if (options_.scene.empty()) SceneManager::LoadScene(0);
     else SceneManager::LoadScene(options_.scene);

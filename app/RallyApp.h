@@ -10,7 +10,7 @@ public:
 
 private:
     bool LoadContent();
-    void StartSubsystems();
+    bool StartSubsystems();
     void StartRenderer();
     void OnSceneLoaded(class Scene* scene);
     RallyOptions options_;
