@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/MeshRenderer.h"
+#include "vehicles/ChildSearch.h"
+
+/// The body styler of garage and race cars. For now it only knows the car body's mesh renderer
+/// (the child "kasa"); painting comes with the garage.
+class SetVehicleStyle : public Behaviour {
+public:
+    Ref<MeshRenderer> KasaMesh;
+
+protected:
+    void Awake() override {
+        if (Transform* kasa = ChildSearch::FindDeep(transform(), "kasa")) KasaMesh = kasa->GetComponent<MeshRenderer>();
+    }
+};

@@ -1,0 +1,138 @@
+#include "vehicles/DriveHarness.h"
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "foundation/ContentLoader.h"
+#include "foundation/TrackDB.h"
+#include "foundation/VehicleDB.h"
+#include "race/GameManager.h"
+#include "race/LevelManager.h"
+#include "vehicles/CarAntiRollBar.h"
+#include "vehicles/CarSetup.h"
+#include "vehicles/ChaseCamera.h"
+#include "vehicles/FallbackCarBody.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/WaypointRoute.h"
+
+using KelLib::WaypointSystem::RouteType;
+using KelLib::WaypointSystem::WaypointRoute;
+
+namespace {
+std::string ContentDir() {
+    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
+    return RALLY_CONTENT_DIR;
+}
+
+// The game manager's catalogues when it exists, else the content loaded once here.
+AllSettings* Settings() {
+    if (GameManager* gm = GameManager::Instance) return &gm->allSettings;
+    static std::unique_ptr<AllSettings> own;
+    if (!own) {
+        own = std::make_unique<AllSettings>(ContentLoader::LoadAll(ContentDir()));
+        if (own->assets.vehicleDB && !own->assets.vehicleDB->prepared) own->assets.vehicleDB->Prepare();
+        if (own->assets.trackDB && own->assets.trackDB->tracksByName.empty()) own->assets.trackDB->Init();
+    }
+    return own.get();
+}
+
+Transform* FirstLeaf(Transform* t) {
+    while (t->childCount() > 0) t = t->GetChild(0);
+    return t;
+}
+
+// The first spawn point: the first leaf under the parent of the object tagged "Respawn".
+Transform* FirstSpawnPoint() {
+    GameObject* tagged = GameObject::FindWithTag("Respawn");
+    if (!tagged) return nullptr;
+    Transform* parent = tagged->transform()->parent();
+    return parent ? FirstLeaf(parent) : tagged->transform();
+}
+
+// The scene builder places the route's waypoints; the route component that reads them is added here.
+void EnsureRoute(bool loop) {
+    GameObject* tagged = GameObject::FindWithTag(KelLib::WaypointSystem::WaypointTracker::ROUTE_TAG);
+    if (!tagged || tagged->GetComponent<WaypointRoute>()) return;
+    auto* route = tagged->AddComponent<WaypointRoute>();
+    route->routeType = loop ? RouteType::ClosedCircuit : RouteType::OpenRoute;
+    route->CollectChildWaypoints();
+}
+}  // namespace
+
+DriveHarness* DriveHarness::Start(const Options& options) {
+    AllSettings* settings = Settings();
+    VehicleDB* db = settings ? settings->assets.vehicleDB.get() : nullptr;
+    const std::string id = options.vehicleId.empty() ? settings->gameSettings.defaultVehicle : options.vehicleId;
+    auto found = db ? db->vehiclesById.find(id) : decltype(db->vehiclesById)::iterator{};
+    if (!db || found == db->vehiclesById.end()) {
+        Log::Error("drive: no vehicle '" + id + "'");
+        return nullptr;
+    }
+    const Vehicle* vehicle = found->second;
+
+    const std::string sceneName = SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->name() : "";
+    bool loop = true;
+    if (TrackDB* tracks = settings->assets.trackDB.get())
+        if (auto t = tracks->tracksByName.find(sceneName); t != tracks->tracksByName.end()) loop = t->second->isLoop;
+    EnsureRoute(loop);
+
+    Transform* spawn = FirstSpawnPoint();
+    if (!spawn) {
+        Log::Error("drive: scene '" + sceneName + "' has no spawn point (no object tagged \"Respawn\")");
+        return nullptr;
+    }
+
+    // Created before the car so that the controller steps before the wheels, as under the level manager.
+    auto* harness = GameObject::Create("DriveHarness")->AddComponent<DriveHarness>();
+    if (!options.telemetryPath.empty() && !harness->telemetry.Open(options.telemetryPath)) {
+        Log::Error("drive: cannot write telemetry to '" + options.telemetryPath + "'");
+        Object::Destroy(harness->gameObject());
+        return nullptr;
+    }
+
+    GameObject* body = nullptr;
+    if (const Prefab* p = Prefab::Find(vehicle->playerPrefab)) body = Prefab::Instantiate(p, spawn->position(), spawn->rotation());
+    else if (const Prefab* q = Prefab::Find(vehicle->vehicleId)) body = Prefab::Instantiate(q, spawn->position(), spawn->rotation());
+    if (!body) {
+        Log::Warning("drive: no car template for '" + id + "', driving the plain body");
+        body = FallbackCarBody::Build("Car_" + id);
+        body->transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+    }
+    VehicleController* controller = CarSetup::Apply(body, vehicle->currentSpec.technicSpec);
+    if (!controller) {
+        Object::Destroy(harness->gameObject());
+        return nullptr;
+    }
+    harness->car = controller;
+    harness->antiRollBar = body->GetComponent<CarAntiRollBar>();
+    if (LevelManager* lm = LevelManager::Instance) lm->playerCar = controller;
+    controller->SetActive(true, 0);
+
+    if (options.camera) {
+        GameObject* camObj = GameObject::Create("ChaseCamera");
+        camObj->AddComponent<Camera>();
+        auto* chase = camObj->AddComponent<ChaseCamera>();
+        chase->target = body->transform();
+        chase->Snap();
+        harness->camera = chase;
+    }
+    Log::Info("drive: " + id + " on '" + sceneName + "'");
+    return harness;
+}
+
+void DriveHarness::FixedUpdate() {
+    VehicleController* c = car.get();
+    if (!c) return;
+    c->_FixedUpdate();
+    if (CarAntiRollBar* bar = antiRollBar.get(); bar && !c->IsDemo()) bar->_FixedUpdate();
+    telemetry.Write(*c, Time::time());
+}
+
+void DriveHarness::Update() {
+    if (VehicleController* c = car.get()) c->_Update();
+}
