@@ -23,7 +23,9 @@
 #include "foundation/ContentError.h"
 #include "foundation/ContentLoader.h"
 #include "foundation/Layers.h"
+#include "engine/core/Timing.h"
 #include "scenes/BootScenes.h"
+#include "vehicles/DriveHarness.h"
 #include "scenes/CarTemplateBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 
@@ -77,6 +79,18 @@ void RallyApp::StartRenderer() {
 }
 
 void RallyApp::OnSceneLoaded(Scene* scene) {
+    if (options_.drive && scene->name() == options_.scene) {
+        // The car goes on the track once the scene has run its first frame.
+        Timing::CallDelayedRealtime(0.0f, [this] {
+            DriveHarness::Options drive;
+            drive.vehicleId = options_.vehicle;
+            drive.telemetryPath = options_.telemetry;
+            if (!DriveHarness::Start(drive)) {
+                exitCode_ = 1;
+                Engine::Get().RequestQuit();
+            }
+        });
+    }
     if (options_.flythrough && scene->name() == options_.scene) {
         Camera* cam = Camera::main();
         if (!cam) {
@@ -140,6 +154,10 @@ int RallyApp::Run() {
         if (!options_.screenshot.empty()) RenderSystem::WriteScreenshot(options_.screenshot);
     }
     SceneManager::sceneLoaded().Unsubscribe(this);
+    if (exitCode_ != 0) {
+        engine.Shutdown();
+        return exitCode_;
+    }
     Log::Info("rally: stopped after " + std::to_string(Time::frameCount()) + " frames in scene '" +
               SceneManager::GetActiveScene()->name() + "'");
     engine.Shutdown();

@@ -14,4 +14,5 @@ private:
     void StartRenderer();
     void OnSceneLoaded(class Scene* scene);
     RallyOptions options_;
+    int exitCode_ = 0;
 };
