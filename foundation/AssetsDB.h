@@ -11,6 +11,8 @@
 #include "foundation/TrackDB.h"
 #include "foundation/VehicleDB.h"
 
+class UIAtlas;
+
 /// The content databases. Any of them may be missing (null); the records inside live as long as
 /// this object and keep their addresses when it moves.
 class AssetsDB {
@@ -22,8 +24,8 @@ public:
     std::unique_ptr<DailyRewardsDB> dailyRewardsDB;
     std::unique_ptr<AchievementsDB> achievementsDB;
     std::unique_ptr<LicenseDB> licenseDB;
-    /// Sprite atlases by name, resolved by the UI kit; three empty slots to start with.
-    std::vector<std::string> atlases = std::vector<std::string>(3);
+    /// Sprite atlases; three empty slots to start with, filled by the opening scene.
+    std::vector<std::shared_ptr<UIAtlas>> atlases = std::vector<std::shared_ptr<UIAtlas>>(3);
 
     /// Indexes the databases in start-up order (modes, vehicles, tracks, career, licences),
     /// logging a missing mode, vehicle or track database, and appends each distinct non-empty

@@ -1,5 +1,6 @@
 #include "foundation/GameBase.h"
 
+#include "engine/ui/UIAtlas.h"
 #include "foundation/License.h"
 #include "foundation/LicenseCourse.h"
 #include "foundation/Track.h"
@@ -107,9 +108,8 @@ void GameBase::SelectCourse(LicenseCourse* course) {
     if (mode) mode->SelectCourse(course);
 }
 
-const std::string* GameBase::FindAtlasOfSprite(const std::string& spritename) const {
-    (void)spritename;
-    // Atlases are resolved by name through the UI kit's sprite tables; none is registered with
-    // the settings record yet, so no atlas holds the sprite.
+UIAtlas* GameBase::FindAtlasOfSprite(const std::string& spritename) const {
+    for (const auto& atlas : Atlases())
+        if (atlas && atlas->GetSprite(spritename)) return atlas.get();
     return nullptr;
 }

@@ -67,5 +67,5 @@ public:
     void SelectCourse(LicenseCourse* course);
     bool HasCountDownTimer() const { return levelCountDownTimer() > 0; }
     /// The first atlas that holds the sprite, or null.
-    const std::string* FindAtlasOfSprite(const std::string& spritename) const;
+    UIAtlas* FindAtlasOfSprite(const std::string& spritename) const;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/ServerKey.h"
+#include "engine/ui/UIAtlas.h"
 #include "foundation/ContentLoader.h"
 #include "frontend/AcilisKontrolleri.h"
 #include "frontend/IntroLoading.h"
@@ -16,7 +17,9 @@ void BootScenes::Register(const std::string& contentDir) {
         gm->allSettings = ContentLoader::LoadAll(contentDir);
         gm->allSettings.gameSettings.appVersion = RALLY_APP_VERSION;
         // The signing key is a deployment setting, never part of the content.
-        if (auto key = ServerKey::Read()) gm->allSettings.gameSettings.serverSignature = *key;
+        if (auto key = ServerKey::Current()) gm->allSettings.gameSettings.serverSignature = *key;
+        gm->allSettings.assets.atlases[0] =
+            UIAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
         GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
     });
     SceneManager::Register("Menu", 1, [](Scene&) {

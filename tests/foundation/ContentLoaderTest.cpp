@@ -240,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"layers.json", "/layers/9", nullptr, "layers.json: layers: the game's layer \"Offroad\" has no number"},
         BadCase{"layers.json", "/layers/40", R"("Extra")", "layers.json: layers.40: a layer number is 0..31"},
         BadCase{"layers.json", "/layers/5", R"("HUD")", "layers.json: layers.5: must be \"UI\""},
-        BadCase{"layers.json", "/layers/30", R"("Road")", "layers.json: layers.8: duplicate name \"Road\""}));
+        BadCase{"layers.json", "/layers/30", R"("Road")", "layers.json: layers.8: duplicate name \"Road\""}),
+    // Stable names: the default printer shows the case's pointers, which change between runs.
+    [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ContentLoader, UnreadableFilesNameTheFile) {
     {

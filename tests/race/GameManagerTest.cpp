@@ -8,6 +8,7 @@
 #include "race/Arena.h"
 #include "race/Career.h"
 #include "engine/ui/NGUITools.h"
+#include "engine/ui/UIAtlas.h"
 #include "race/GameManager.h"
 #include "race/ModeCore.h"
 #include "services/GameAds.h"
@@ -166,4 +167,16 @@ TEST_F(GameManagerTest, StartLicenseGameWithoutReadyModeLoadsNothingAndGameCount
     std::vector<std::string> msgs;
     gm->ShowLoadingScreen(&msgs);
     EXPECT_EQ(loading.hides, 1) << "an empty list hides the overlay at once";
+}
+
+TEST_F(GameManagerTest, FindAtlasOfSpriteTakesTheFirstAtlasHoldingIt) {
+    EXPECT_EQ(gm->FindAtlasOfSprite("coin"), nullptr) << "empty slots hold nothing";
+    UISpriteData coin;
+    coin.name = "coin";
+    auto first = UIAtlas::Create(nullptr, {coin});
+    auto second = UIAtlas::Create(nullptr, {coin});
+    gm->allSettings.assets.atlases[1] = first;
+    gm->allSettings.assets.atlases[2] = second;
+    EXPECT_EQ(gm->FindAtlasOfSprite("coin"), first.get());
+    EXPECT_EQ(gm->FindAtlasOfSprite("lock"), nullptr);
 }
