@@ -19,6 +19,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FlythroughCamera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/ServiceOverlayView.h"
+#include "engine/ui/UIInputBridge.h"
 #include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
 #include "foundation/ContentLoader.h"
@@ -54,6 +56,8 @@ bool RallyApp::StartSubsystems() {
     StartRenderer();
     RenderSystem::SetEventHandler([](const SDL_Event& e) { Input::ProcessEvent(e); });
     Input::SetScreenSize(RenderSystem::width(), RenderSystem::height());
+    UIInputBridge::Install();
+    ServiceOverlayView::Install();
     if (!options_.inputScript.empty()) {
         try {
             InputScriptSource::Install(std::make_shared<InputScriptSource>(InputScript::Load(options_.inputScript)));
