@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ const std::string kContent = RALLY_CONTENT_DIR;
 class ContentCopy {
 public:
     ContentCopy() {
-        dir = fs::temp_directory_path() / ("rally_content_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir = fs::temp_directory_path() / ("rally_content_" + std::to_string(::getpid()) +
                                            "_" + std::to_string(counter_++));
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -1,6 +1,7 @@
 // Device choice: the silent fallback when there is no sound output, --audio-out recording, and
 // the command-line switches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
         SceneManager::ClearRegistry();
-        dir = std::filesystem::temp_directory_path() / ("rally_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir = std::filesystem::temp_directory_path() / ("rally_audio_" + std::to_string(::getpid()) +
                                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -32,7 +33,7 @@ protected:
     }
     std::string WriteScript(const std::string& text) {
         auto path = std::filesystem::temp_directory_path() /
-                    ("rally_input_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                    ("rally_input_" + std::to_string(::getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         std::ofstream(path) << text;
         files_.push_back(path);
