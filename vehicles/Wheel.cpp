@@ -2,13 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "foundation/Layers.h"
 #include "vehicles/TireMarksRenderer.h"
 #include "vehicles/VehicleController.h"
 
 namespace {
 constexpr float kTwoPi = 2.0f * Mathf::PI;
+// The least grip any surface leaves (ice-like ground still steers a little).
+constexpr float kMinSurfaceGrip = 0.2f;
 }
 
 void Wheel::ApplyBrakeTorque(float torque) {
@@ -41,6 +45,7 @@ void Wheel::Step() {
     ray.origin = self->position() + self->up() * rayOriginOffset;
     ray.direction = downwards;
     IsGrounded = Physics::Raycast(ray.origin, downwards, hit, rayLength, raycastLayers);
+    surfaceGrip = SurfaceGrip();
 
     const VehicleController& c = *car.get();
     const float circumference = kTwoPi * radius;
@@ -51,6 +56,15 @@ void Wheel::Step() {
     GripFactors(*body);
     Suspension(*body);
     FrictionAndDrive(*body);
+}
+
+float Wheel::SurfaceGrip() const {
+    if (!IsGrounded || !hit.collider) return 1.0f;
+    // Only the track's road carries a surface grip; verges and props keep the tyres' own.
+    const GameObject* ground = hit.collider->gameObject();
+    if (!ground || ground->layer() != Layers::roadLayer) return 1.0f;
+    const float f = hit.collider->friction();
+    return f > 0 ? Mathf::Clamp(f, kMinSurfaceGrip, 1.0f) : 1.0f;
 }
 
 void Wheel::GripFactors(Rigidbody& body) {
@@ -69,8 +83,9 @@ void Wheel::GripFactors(Rigidbody& body) {
     spinoutFactor = Mathf::Lerp(spinoutFactor, spinoutFactorTarget, deltaTime);
     spinoutGrip = Mathf::Lerp(1.0f, 1.0f - c.drift.SpinoutSlipEffect, spinoutFactor);
     lastSideGrip = Mathf::Min(sideSlideGrip, Mathf::Min(burnoutGrip, spinoutGrip));
-    _forwardGrip = forwardGrip * burnoutGrip;
-    _sidewaysGrip = sidewaysGrip * lastSideGrip;
+    // Loose and slippery ground takes grip both ways: longer braking, weaker drive, wider slides.
+    _forwardGrip = forwardGrip * burnoutGrip * surfaceGrip;
+    _sidewaysGrip = sidewaysGrip * lastSideGrip * surfaceGrip;
 }
 
 void Wheel::Suspension(Rigidbody& body) {

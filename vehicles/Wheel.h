@@ -62,6 +62,9 @@ public:
     float spinAngle = 0;
     float burnoutRpm = 0;
     float RPM = 0;
+    /// Grip of the ground under the wheel: the friction of the collider the ray hit (the track
+    /// builder gives asphalt 1, gravel 0.7, snow 0.45), 1 when airborne or on a frictionless hit.
+    float surfaceGrip = 1;
 
     static constexpr float rayOriginOffset = 1.0f;
     static constexpr float compressionAdd = 0.58f;
@@ -95,6 +98,7 @@ protected:
     void Update() override;
 
 private:
+    float SurfaceGrip() const;
     void GripFactors(Rigidbody& body);
     void Suspension(Rigidbody& body);
     void FrictionAndDrive(Rigidbody& body);

@@ -86,7 +86,8 @@ TEST(ContentLoader, ShippedContentLoadsCleanAndIndexesWithoutComplaint) {
     }
     EXPECT_EQ(classes.size(), 4u);
     EXPECT_EQ(currencies.size(), 2u);
-    // Each class beats the class before it at every level.
+    // Each class is faster than the class before it at every level. Torque alone does not tell:
+    // four-wheel drive puts less torque down better (the car tests measure the acceleration).
     const VehicleClass order[] = {VehicleClass::Rally2WD, VehicleClass::GroupB, VehicleClass::Crossover, VehicleClass::Rally4WD};
     for (size_t c = 1; c < 4; ++c) {
         const auto* lower = v.FindTechnicSpecs(order[c - 1]);
@@ -94,7 +95,6 @@ TEST(ContentLoader, ShippedContentLoadsCleanAndIndexesWithoutComplaint) {
         ASSERT_TRUE(lower && upper);
         for (size_t i = 0; i < std::min(lower->size(), upper->size()); ++i) {
             EXPECT_GT((*upper)[i].maxSpeed, (*lower)[i].maxSpeed);
-            EXPECT_GT((*upper)[i].maxTorque, (*lower)[i].maxTorque);
         }
     }
     EXPECT_EQ(v.vehiclesById.count(settings.gameSettings.defaultVehicle), 1u);

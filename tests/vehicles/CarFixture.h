@@ -43,8 +43,8 @@ protected:
     }
 };
 
-/// A fresh engine with Bullet, the game's layer names and a flat road: a 4 km square static box
-/// on "Road" with its top at y = 0.
+/// A fresh engine with Bullet, the game's layer names and a flat road: a 4 km square of asphalt
+/// (friction 1) on "Road" at y = 0.
 class CarFixture : public EngineFixture {
 protected:
     TestSlot* slot = nullptr;
@@ -64,7 +64,7 @@ protected:
         TireMarksRenderer::Clear();
         ground = GameObject::Create("Ground");
         ground->setLayer(Layers::roadLayer);
-        ground->AddComponent<MeshCollider>(FlatMesh(2000));
+        ground->AddComponent<MeshCollider>(FlatMesh(2000))->setFriction(1.0f);  // asphalt
         slot = GameObject::Create("Slot")->AddComponent<TestSlot>();
     }
     void TearDown() override {
