@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -380,6 +381,8 @@ void BuildProps(Context& c) {
         go->setLayer(duba);
         visual(go, cone);
         go->AddComponent<BoxCollider>(Vector3{0.4f, 0.7f, 0.4f}, Vector3{0, 0.35f, 0});
+        // Loose, light bodies: a car knocks a cone away instead of stopping dead against it.
+        go->AddComponent<Rigidbody>()->setMass(4.0f);
     }
 }
 

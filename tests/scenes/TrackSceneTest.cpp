@@ -195,3 +195,25 @@ TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
     }
     EXPECT_NO_THROW(TrackDefinition::Parse("{" + base + ", " + line + "}", "T.json"));
 }
+
+// A car-sized body running into a cone pushes it away instead of stopping dead: cones are loose.
+TEST_F(TrackSceneTest, ConesRestOnTheGroundAndGiveWayToACar) {
+    SceneManager::LoadSceneImmediate("ForestCircuit");
+    GameObject* cone = GameObject::Find("Track/Props/Cone_0");
+    ASSERT_NE(cone, nullptr);
+    Frames(50);
+    Vector3 rest = cone->transform()->position();
+    EXPECT_GT(rest.y, -5.0f) << "the cone must not fall through the ground";
+
+    GameObject* car = GameObject::Create("Rammer");
+    car->AddComponent<BoxCollider>(Vector3{1.8f, 1.2f, 4.0f});
+    auto* body = car->AddComponent<Rigidbody>();
+    body->setMass(1200);
+    body->setUseGravity(false);
+    Vector3 dir = cone->transform()->forward();
+    body->Teleport(rest + Vector3{0, 0.8f, 0} - dir * 6.0f, Quaternion::LookRotation(dir));
+    body->setVelocity(dir * 20.0f);
+    Frames(25);
+    EXPECT_GT(Vector3::Dot(body->velocity(), dir), 15.0f) << "the car keeps most of its speed";
+    EXPECT_GT(Vector3::Distance(cone->transform()->position(), rest), 2.0f) << "the cone was knocked away";
+}
