@@ -1,17 +1,49 @@
 #include "vehicles/AssistSwitch.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/NGUITools.h"
+#include "engine/ui/TweenFill.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/UICamera.h"
 #include "race/GameManager.h"
+
+namespace {
+constexpr float kSwitchSeconds = 0.1f;
+}
 
 void AssistSwitch::Start() {
     if (GameManager::Instance) active = GameManager::Instance->options.assist;
+    SetState();
+}
+
+void AssistSwitch::SetState() {
+    if (UIBasicSprite* bg = filledBg.get()) TweenFill::Begin(bg->gameObject(), kSwitchSeconds, active ? 1.0f : 0.0f);
+    if (Transform* t = thumb.get())
+        TweenPosition::Begin(t->gameObject(), kSwitchSeconds, {active ? thumbXopen : thumbXclosed, 0, 0});
+    dragDelta = Vector3::zero();
+}
+
+void AssistSwitch::PlaySound() {
+    if (!GameManager::Instance || !GameManager::Instance->options.uiSound || !onClip || !offClip) return;
+    NGUITools::PlaySound(active ? onClip : offClip);
 }
 
 void AssistSwitch::OnClick() {
     active = !active;
+    SetState();
+    PlaySound();
     if (GameManager::Instance) GameManager::Instance->ChangeAssistState(active);
 }
 
-void AssistSwitch::OnDragEnd(bool horizontalDrag) {
-    if (horizontalDrag) OnClick();
+void AssistSwitch::OnDragEnd() {
+    if (const UICamera::MouseOrTouch* touch = UICamera::currentTouch) {
+        const Vector2 total = touch->totalDelta;
+        const Vector3 d = transform()->rotation() * Vector3{total.x, total.y, 0};
+        if (d.x != 0 && Mathf::Abs(d.x) > Mathf::Abs(d.y)) {
+            dragDelta = d;
+            sign = d.x > 0 ? 1.0f : -1.0f;
+            OnClick();
+        }
+    }
     if (GameManager::Instance) GameManager::Instance->ChangeAssistState(active);
 }

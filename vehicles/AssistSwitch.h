@@ -1,16 +1,41 @@
 #pragma once
-#include "engine/core/Behaviour.h"
+#include <memory>
 
-// Until the UI kit has buttons, sliders and switches, the widget state this would show is kept
-// in plain fields; the UI issue binds them to real widgets.
-/// The driving-assist on/off switch.
-class AssistSwitch : public Behaviour {
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+#include "engine/ui/UIEventReceiver.h"
+
+class AudioClip;
+class Transform;
+class UIBasicSprite;
+
+/// The driving-assist on/off switch, on an object with a UI collider: a click, or a mostly
+/// horizontal drag in either direction, flips it (filled background and sliding thumb, with a
+/// sound when the player's UI sound is on) and stores the option.
+/// It carries the options switch behaviour itself until the menus' shared switch exists.
+class AssistSwitch : public Behaviour, public UIEventReceiver {
 public:
+    /// Thumb's local x when on and when off.
+    float thumbXopen = 820;
+    float thumbXclosed = 717;
+    Ref<UIBasicSprite> filledBg;
+    Ref<Transform> thumb;
+    std::shared_ptr<AudioClip> onClip, offClip;
+    /// The last drag that toggled the switch (UI units, rotated into the switch's frame), and
+    /// the sign of its horizontal amount.
+    Vector3 dragDelta;
+    float sign = 0;
     bool active = true;
-    /// Flips the switch and stores the option.
-    void OnClick();
-    /// A drag that ends as a click (mostly horizontal) flips it; the option is stored again.
-    void OnDragEnd(bool horizontalDrag);
+
+    /// Flips the switch (with sound), then stores the option.
+    void OnClick() override;
+    /// A mostly horizontal drag flips it like a click; the option is stored again.
+    void OnDragEnd() override;
+    /// Tweens the background fill and the thumb to the state of `active` in 0.1 s.
+    void SetState();
+    /// The on or off sound, only with the player's UI sound on and both clips set.
+    void PlaySound();
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "vehicles/ControlButton.h"
 
+#include "engine/ui/UICamera.h"
 #include "vehicles/InputManager.h"
 
 void ControlButton::Apply() const {
@@ -11,4 +12,22 @@ void ControlButton::Apply() const {
         case ControlButtonType::Right: InputManager::SetSteeringRight(pressed); break;
         case ControlButtonType::Handbrake: InputManager::SetHandbrakePressed(pressed); break;
     }
+}
+
+void ControlButton::OnPress(bool isPressed) {
+    pressed = isPressed;
+    Apply();
+}
+
+void ControlButton::Update() {
+    // A second finger may still hold the button after the first one's release.
+    pressed = UICamera::IsPressed(gameObject());
+    Apply();
+}
+
+void ControlButton::OnDisable() {
+    // Hidden while held (pause, race end): no later frame would release the flag.
+    if (!pressed) return;
+    pressed = false;
+    Apply();
 }

@@ -1,18 +1,22 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/ui/UIEventReceiver.h"
 #include "vehicles/ControlButtonType.h"
 
-/// An on-screen driving control: every frame it writes whether it is pressed into the shared
-/// input flag of its type. `pressed` is what the UI kit reports for the control's object (set by
-/// the widget once the UI kit wires it; tests set it directly).
-class ControlButton : public Behaviour {
+/// An on-screen driving control (its object carries a UI collider): every frame it writes
+/// whether the UI kit reports its object as pressed into the shared input flag of its type.
+/// A press or release is written at once; a button switched off releases its flag.
+class ControlButton : public Behaviour, public UIEventReceiver {
 public:
     ControlButtonType button = ControlButtonType::Forward;
+    /// Whether a touch that went down on this object is still down (as last seen).
     bool pressed = false;
 
     /// Writes `pressed` into the flag of `button` (a type outside the six writes nothing).
     void Apply() const;
+    void OnPress(bool isPressed) override;
 
 protected:
-    void Update() override { Apply(); }
+    void Update() override;
+    void OnDisable() override;
 };

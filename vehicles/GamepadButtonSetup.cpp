@@ -1,26 +1,34 @@
 #include "vehicles/GamepadButtonSetup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UILabel.h"
 #include "vehicles/DeviceInput.h"
 #include "vehicles/InputNames.h"
+
+void GamepadButtonSetup::ShowLabel(const std::string& text) {
+    if (!m_label) m_label = GetComponentInChildren<UILabel>(true);
+    if (UILabel* label = m_label.get()) label->setText(text);
+}
 
 void GamepadButtonSetup::OnClick() {
     if (clicked || isWaiting) return;
     clicked = true;
-    m_label = "Waiting";
+    ShowLabel("Waiting");
     isWaiting = true;
 }
 
 void GamepadButtonSetup::OnHover(bool isOver) {
     if (isOver) return;
     clicked = false;
-    m_label = ToInputName(inputName);
+    ShowLabel(ToInputName(inputName));
     isWaiting = false;
 }
 
 std::string GamepadButtonSetup::ToInputName(std::string input) {
     const std::string word = "Joystick";
-    for (size_t at; (at = input.find(word)) != std::string::npos;) input.erase(at, word.size());
+    // One pass, like a plain replace: text joined by a removal is not searched again.
+    for (size_t at = 0; (at = input.find(word, at)) != std::string::npos;) input.erase(at, word.size());
     return input;
 }
 
@@ -29,7 +37,7 @@ void GamepadButtonSetup::Update() {
     for (int i = 0; i < 20; ++i) {
         if (!DeviceInput::JoystickButtonDown(i)) continue;
         inputName = "JoystickButton" + std::to_string(i);
-        m_label = ToInputName(inputName);
+        ShowLabel(ToInputName(inputName));
         isWaiting = false;
         if (i == 8 || i == 9) Log::Info("BUTON " + std::to_string(i) + " basildi");
         return;
@@ -37,6 +45,6 @@ void GamepadButtonSetup::Update() {
     if (DeviceInput::Axis(InputNames::throttleInput) != 0) inputName = InputNames::leftStickY;
     else if (DeviceInput::Axis(InputNames::steerInput) != 0) inputName = InputNames::leftStickX;
     else return;
-    m_label = inputName;
+    ShowLabel(inputName);
     isWaiting = false;
 }

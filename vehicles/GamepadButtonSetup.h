@@ -2,24 +2,33 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UIEventReceiver.h"
 #include "vehicles/ControlButtonType.h"
 
-// Until the UI kit has buttons, sliders and switches, the widget state this would show is kept
-// in plain fields; the UI issue binds them to real widgets.
-/// A gamepad binding capture: after a click it waits for a gamepad button or stick.
-class GamepadButtonSetup : public Behaviour {
+class UILabel;
+
+/// A gamepad binding capture on an object with a UI collider: after a click it waits for a
+/// gamepad button or stick and shows the captured name in the label among its children.
+class GamepadButtonSetup : public Behaviour, public UIEventReceiver {
 public:
     ControlButtonType button = ControlButtonType::Forward;
-    std::string m_label;
+    /// The label among its children, found on first use.
+    Ref<UILabel> m_label;
     std::string inputName = "Buton 1";
     bool isWaiting = false;
     bool clicked = false;
 
-    void OnClick();
-    void OnHover(bool isOver);
+    /// Starts waiting for a gamepad input (ignored while already waiting).
+    void OnClick() override;
+    /// Leaving the object stops waiting and shows the last captured name.
+    void OnHover(bool isOver) override;
     /// The input name without "Joystick".
     static std::string ToInputName(std::string input);
 
 protected:
     void Update() override;
+
+private:
+    void ShowLabel(const std::string& text);
 };

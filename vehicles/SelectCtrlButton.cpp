@@ -1,21 +1,24 @@
 #include "vehicles/SelectCtrlButton.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 
 void SelectCtrlButton::Start() {
+    button = GetComponent<UIButton>();
+    if (UIButton* b = button.get()) EventDelegate::Add(b->onClick, EventDelegate(this, &SelectCtrlButton::OnClick));
     const bool chosen = GameManager::Instance && GameManager::Instance->options.ctrl == control;
     Enable(!chosen);
 }
 
 void SelectCtrlButton::Enable(bool enable) {
-    buttonEnabled = enable;
+    if (UIButton* b = button.get()) b->setIsEnabled(enable);
     if (enable) return;
     const bool tilt = control == Control::TiltAuto || control == Control::TiltManual;
-    sensLabel = tilt ? TILT : STEERING;
-    gyroSensActive = tilt;
-    steeringSensActive = !tilt;
+    if (UILabel* label = sensLabel.get()) label->setText(tilt ? TILT : STEERING);
+    if (GameObject* go = gyroSens.get()) go->SetActive(tilt);
+    if (GameObject* go = steeringSens.get()) go->SetActive(!tilt);
 }
 
 void SelectCtrlButton::OnClick() {

@@ -3,22 +3,33 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "profile/UserOptions.h"
 
-// Until the UI kit has buttons, sliders and switches, the widget state this would show is kept
-// in plain fields; the UI issue binds them to real widgets.
-/// One control-scheme choice of an options group.
+class UIButton;
+class UILabel;
+
+/// One control-scheme choice of an options group, on the object of its button. The chosen
+/// scheme's button is disabled (the button's disabled colour/sprite shows it as selected) and
+/// the group shows the slider that scheme uses.
 class SelectCtrlButton : public Behaviour {
 public:
     static inline const std::string STEERING = "STEERING SENS.";
     static inline const std::string TILT = "TILT SENSITIVITY";
     Control control = Control::Manual;
-    std::string sensLabel;           // text of the label above the sensitivity slider
-    bool gyroSensActive = false;     // the tilt slider's object is shown
-    bool steeringSensActive = false; // the steering slider's object is shown
-    bool buttonEnabled = true;       // the button can be pressed (disabled = selected)
-    std::vector<Ref<SelectCtrlButton>> m_buttons;  // the group (every SelectCtrlButton under the parent)
+    /// The label above the sensitivity slider.
+    Ref<UILabel> sensLabel;
+    /// The tilt and the steering slider objects.
+    Ref<GameObject> gyroSens;
+    Ref<GameObject> steeringSens;
+    /// Its own button, found when it starts; its onClick runs OnClick.
+    Ref<UIButton> button;
+    /// The group: every SelectCtrlButton under the parent, found on first click.
+    std::vector<Ref<SelectCtrlButton>> m_buttons;
+    /// Kept for the scene; nothing reads it.
+    Color normalColor = Color::white();
 
     /// Enables or (selecting) disables the button and shows the matching slider.
     void Enable(bool enable);

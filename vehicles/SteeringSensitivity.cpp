@@ -2,16 +2,43 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
 #include "foundation/Custom.h"
 #include "race/GameManager.h"
 
+namespace {
+constexpr float kMinSens = 0.1f;
+
+// The slider's float carries representation error (0.3f is 0.30000001): round within a
+// hundredth of a percent so 0.3 shows 30, not 31.
+std::string Percent(float value) {
+    const double percent = static_cast<double>(Mathf::Max(kMinSens, value)) * 100.0;
+    return Custom::ToString(static_cast<int>(std::ceil(percent - 1e-4)));
+}
+}  // namespace
+
 void SteeringSensitivity::OnEnable() {
-    if (GameManager::Instance) sliderValue = GameManager::Instance->options.steeringSens;
+    mSlider = GetComponent<UISlider>();
+    precent = GetComponentInChildren<UILabel>(true);
+    UISlider* slider = mSlider.get();
+    if (!slider) return;
+    if (GameManager::Instance) slider->setValue(GameManager::Instance->options.steeringSens);
+    EventDelegate::Add(slider->onChange, EventDelegate(this, &SteeringSensitivity::OnValueChange));
+    // Setting the value before subscribing runs no handler: show the stored option now.
+    if (UILabel* label = precent.get()) label->setText(Percent(slider->value()));
 }
 
-void SteeringSensitivity::OnValueChange(float value) {
-    sliderValue = value;
-    const float s = Mathf::Max(0.1f, value);
+void SteeringSensitivity::OnDisable() {
+    if (UISlider* slider = mSlider.get())
+        EventDelegate::Remove(slider->onChange, EventDelegate(this, &SteeringSensitivity::OnValueChange));
+}
+
+void SteeringSensitivity::OnValueChange() {
+    UISlider* slider = mSlider.get();
+    if (!slider) return;
+    const float s = Mathf::Max(kMinSens, slider->value());
     if (GameManager::Instance) GameManager::Instance->ChangeSteeringSens(s);
-    precent = Custom::ToString(static_cast<int>(std::ceil(s * 100.0f)));
+    if (UILabel* label = precent.get()) label->setText(Percent(s));
 }

@@ -1,18 +1,22 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
-// Until the UI kit has buttons, sliders and switches, the widget state this would show is kept
-// in plain fields; the UI issue binds them to real widgets.
-/// The steering-sensitivity slider.
+class UILabel;
+class UISlider;
+
+/// The steering-sensitivity slider: sits on the slider's object and shows the percentage in the
+/// label among its children.
 class SteeringSensitivity : public Behaviour {
 public:
-    float sliderValue = 0;
-    std::string precent;
-    /// Stores max(0.1, value) and shows it as a whole percentage rounded up.
-    void OnValueChange(float value);
+    Ref<UISlider> mSlider;
+    Ref<UILabel> precent;
+
+    /// The slider's change handler: stores max(0.1, value) and shows it as a whole percentage
+    /// rounded up.
+    void OnValueChange();
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
