@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "scenes/CarTemplateBuilder.h"
 #include "scenes/TrackCurve.h"
@@ -49,9 +50,11 @@ void BM_BuildLargestTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLargestTrack)->Unit(benchmark::kMillisecond);
 
-// 10,000 wheel-style rays (3 m down from 1 m above random points of the road and its shoulders).
-void BM_TenThousandRaycasts(benchmark::State& state) {
+// 10,000 wheel-style rays (3 m down from 1 m above random points of the road and its shoulders),
+// through the static-geometry accelerator or (argument 0) Bullet's own world ray test.
+void TenThousandRaycasts(benchmark::State& state, bool accelerated) {
     Setup();
+    PhysicsWorld::Get().setRayAccelerated(accelerated);
     SceneManager::LoadSceneImmediate(kLargest);
     auto def = TrackDefinition::Load(std::string(RALLY_CONTENT_DIR) + "/tracks/" + kLargest + ".json");
     TrackCurve curve(def.centerLine, def.closed, 3.0f);
@@ -71,9 +74,13 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
+    PhysicsWorld::Get().setRayAccelerated(true);
     Engine::Get().ResetForTests();
 }
+void BM_TenThousandRaycasts(benchmark::State& state) { TenThousandRaycasts(state, true); }
 BENCHMARK(BM_TenThousandRaycasts)->Unit(benchmark::kMillisecond);
+void BM_TenThousandRaycastsBulletWorld(benchmark::State& state) { TenThousandRaycasts(state, false); }
+BENCHMARK(BM_TenThousandRaycastsBulletWorld)->Unit(benchmark::kMillisecond);
 
 // One fixed step of the largest track with four car bodies on the grid.
 void BM_StepWithFourCars(benchmark::State& state) {

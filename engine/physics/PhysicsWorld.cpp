@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactHandler.h"
+#include "engine/physics/RayAccelerator.h"
 #include "engine/physics/Rigidbody.h"
 
 uint32_t PhysicsWorld::matrix_[32] = {
@@ -211,6 +212,14 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Through the accelerator when there is one, else Bullet's world ray test. Triggers are the
+// objects without contact response; a filter that refuses triggers lets the accelerator skip them.
+void CastRay(const btCollisionWorld& world, const RayAccelerator* rays, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb, const RayFilter& filter) {
+    if (rays) rays->RayTest(world, from, to, cb, filter.triggers);
+    else world.rayTest(from, to, cb);
+}
+
 // Unity-style drag (v *= 1 / (1 + dt·drag) per step) as Bullet's damping (v *= (1 - d)^dt).
 float DragToDamping(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
@@ -245,6 +254,7 @@ PhysicsWorld::PhysicsWorld() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();
+    rays_ = std::make_unique<RayAccelerator>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
     // Static objects keep their boxes; only moving ones are refreshed each step.
@@ -329,6 +339,7 @@ void PhysicsWorld::Attach(Collider* c) {
 
 void PhysicsWorld::Detach(Collider* c) {
     if (c->object_) {
+        rays_->Changed(c->object_.get());
         world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
     }
@@ -361,6 +372,7 @@ void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
     // Triggers that follow a body move every step; static objects sleep and are moved by hand.
     c->object_->forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world_->addCollisionObject(c->object_.get());
+    rays_->Changed(c->object_.get());
 }
 
 void PhysicsWorld::PlaceOwnObject(Collider* c) {
@@ -372,6 +384,7 @@ void PhysicsWorld::PlaceOwnObject(Collider* c) {
     c->object_->setInterpolationWorldTransform(pose);
     if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_.get());
     c->syncedVersion_ = t->version();
+    if (!c->attached_) rays_->Changed(c->object_.get());  // a static object's box changed
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
@@ -396,12 +409,14 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     PlaceBody(rb, true);
     rb->syncedVersion_ = rb->transform()->version();
     world_->addRigidBody(rb->body_.get());
+    rays_->Changed(rb->body_.get());
     ApplyBodySettings(rb);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rb->registered_) return;
     if (rb->body_->isInWorld()) world_->removeRigidBody(rb->body_.get());
+    rays_->Changed(rb->body_.get());
     rb->registered_ = false;
     int i = rb->worldIndex_;
     bodies_[static_cast<size_t>(i)] = bodies_.back();
@@ -418,6 +433,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             rb->compound_->removeChildShapeByIndex(rb->compound_->getNumChildShapes() - 1);
     for (Collider* c : moving) {
         if (c->object_) {
+            rays_->Changed(c->object_.get());
             world_->removeCollisionObject(c->object_.get());
             c->object_.reset();
         }
@@ -776,7 +792,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint3
     float len = std::min(maxDistance, kRayLimit);
     btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
     ClosestRay cb(from, to, RayFilter{mask, hitTriggers});
-    world_->rayTest(from, to, cb);
+    CastRay(*world_, Rays(), from, to, cb, cb.filter);
     if (!cb.hasHit() || !cb.collider) return false;
     if (hit) {
         hit->collider = cb.collider;
@@ -795,8 +811,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 dir, fl
     float len = std::min(maxDistance, kRayLimit);
     btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
     AllRays cb(from, to, RayFilter{mask, hitTriggers}, len);
-    world_->rayTest(from, to, cb);
+    CastRay(*world_, Rays(), from, to, cb, cb.filter);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(cb.hits);
+}
+
+const RayAccelerator* PhysicsWorld::Rays() {
+    if (!rayAccelerated_) return nullptr;
+    rays_->Update(*world_);
+    return rays_.get();
 }

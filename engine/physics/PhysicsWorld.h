@@ -19,6 +19,7 @@ class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class Collider;
+class RayAccelerator;
 class Rigidbody;
 
 /// The one Bullet dynamics world behind Physics, Rigidbody and Collider (engine internal).
@@ -46,6 +47,10 @@ public:
     void Step(float dt);
     bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers, RaycastHit* hit);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers);
+    /// Ray queries go through our static-geometry accelerator (default) or, when off, through
+    /// Bullet's own world ray test; both give the same hits (the switch is for comparisons).
+    void setRayAccelerated(bool on) { rayAccelerated_ = on; }
+    bool rayAccelerated() const { return rayAccelerated_; }
 
     Vector3 gravity() const { return gravity_; }
     void setGravity(Vector3 g);
@@ -66,6 +71,8 @@ private:
     void PlaceOwnObject(Collider* c);
     void CollectContacts();
     void Dispatch();
+    // The accelerator, brought up to date with the world's objects (null when switched off).
+    const RayAccelerator* Rays();
 
     struct PairContact {
         Collider* a = nullptr;  // lower instance id
@@ -100,4 +107,6 @@ private:
     std::vector<Event> events_;
     Vector3 gravity_{0, -9.81f, 0};
     bool stepping_ = false;
+    std::unique_ptr<RayAccelerator> rays_;  // told of every object added, removed or moved by hand
+    bool rayAccelerated_ = true;
 };

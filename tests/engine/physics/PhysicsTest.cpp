@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/ContactHandler.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -332,3 +335,90 @@ TEST_F(PhysicsTest, KinematicBodyFollowsMovePositionAndPushesDynamicOnes) {
     EXPECT_GT(ball->transform()->position().x, 2.4f) << "pushed along";
     EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 1.0f);
 }
+
+namespace {
+// Rays through the accelerator and through Bullet's world ray test must agree: a rotated and
+// scaled static mesh, an untransformed one, static boxes, spheres and triggers, and dynamic,
+// kinematic and trigger-carrying bodies, few (scanned) or many (found through the broadphase).
+TEST_F(PhysicsTest, AcceleratedRaysMatchBulletWorldRayTest) {
+    for (int bodies : {3, 40}) {
+        SCOPED_TRACE("bodies " + std::to_string(bodies));
+        Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
+        Physics::Install();
+        GameObject* tilted = GameObject::Create("tilted");
+        tilted->setLayer(8);
+        tilted->transform()->setPosition({3, 1, -2});
+        tilted->transform()->setEulerAngles({10, 30, 5});
+        tilted->transform()->setLocalScale({1.5f, 1, 0.7f});
+        tilted->AddComponent<MeshCollider>(Ramp());
+        GameObject* flat = GameObject::Create("flat");
+        flat->AddComponent<MeshCollider>(Ramp());
+        flat->transform()->setPosition({0, -4, 0});
+        GameObject* wall = GameObject::Create("wall");
+        wall->setLayer(10);
+        wall->transform()->setPosition({-6, 2, 4});
+        wall->transform()->setEulerAngles({0, 40, 0});
+        wall->AddComponent<BoxCollider>(Vector3{6, 4, 0.5f});
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->setPosition({5, 3, 5});
+        ball->AddComponent<SphereCollider>(1.5f);
+        GameObject* zone = GameObject::Create("zone");
+        zone->transform()->setPosition({0, 2, -5});
+        zone->AddComponent<BoxCollider>(Vector3{8, 4, 3})->setTrigger(true);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-10, 10);
+        std::vector<Transform*> placed;
+        for (int i = 0; i < bodies; ++i) {
+            GameObject* b = Box("body" + std::to_string(i), {u(rng), 2 + u(rng) * 0.5f, u(rng)}, {1, 0.6f, 1.4f});
+            b->setLayer(9);
+            b->GetComponent<Rigidbody>()->setUseGravity(false);
+            placed.push_back(b->transform());
+            if (i % 3 == 1) b->GetComponent<Rigidbody>()->setKinematic(true);
+            if (i % 3 == 2) {
+                GameObject* sensor = GameObject::Create("sensor" + std::to_string(i));
+                sensor->transform()->SetParent(b->transform(), false);
+                sensor->AddComponent<SphereCollider>(0.8f)->setTrigger(true);
+            }
+        }
+        Physics::Simulate(0.02f);
+
+        const uint32_t masks[] = {Physics::DefaultRaycastLayers, LayerMask::GetMask({"Road"}),
+                                  LayerMask::GetMask({"Player", "Offroad"})};
+        std::set<std::string> seen;
+        int hits = 0, ties = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const Vector3 origin{u(rng), u(rng) * 0.5f + 2, u(rng)};
+            Vector3 dir{u(rng), u(rng), u(rng)};
+            if (i % 4 == 0) dir = Vector3::down();
+            if (i % 4 == 1) dir = placed[static_cast<size_t>(i / 4) % placed.size()]->position() - origin;  // at a body
+            const float length = 1 + std::fabs(u(rng)) * 3;
+            const uint32_t mask = masks[i % 3];
+            const auto triggers = i % 2 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+            RaycastHit slow, fast;
+            PhysicsWorld::Get().setRayAccelerated(false);
+            const bool slowHit = Physics::Raycast(origin, dir, slow, length, mask, triggers);
+            const auto slowAll = Physics::RaycastAll(origin, dir, length, mask, triggers);
+            PhysicsWorld::Get().setRayAccelerated(true);
+            const bool fastHit = Physics::Raycast(origin, dir, fast, length, mask, triggers);
+            const auto fastAll = Physics::RaycastAll(origin, dir, length, mask, triggers);
+            ASSERT_EQ(fastHit, slowHit) << "ray " << i;
+            ASSERT_EQ(fastAll.size(), slowAll.size()) << "ray " << i;
+            if (!slowHit) continue;
+            ++hits;
+            seen.insert(slow.collider->name().substr(0, 4));
+            ASSERT_NEAR(fast.distance, slow.distance, 1e-5f) << "ray " << i;
+            if (fast.collider != slow.collider || fast.triangleIndex != slow.triangleIndex) {
+                ++ties;  // two surfaces at the same distance
+                continue;
+            }
+            EXPECT_LE((fast.point - slow.point).magnitude(), 1e-5f) << "ray " << i;
+            EXPECT_LE((fast.normal - slow.normal).magnitude(), 1e-5f) << "ray " << i;
+        }
+        PhysicsWorld::Get().setRayAccelerated(true);
+        EXPECT_GT(hits, 500);
+        EXPECT_LE(ties, 3);
+        for (const char* kind : {"tilt", "flat", "wall", "ball", "zone", "body", "sens"}) EXPECT_TRUE(seen.count(kind)) << kind;
+    }
+}
+}  // namespace
+
