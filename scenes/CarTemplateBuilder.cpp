@@ -43,6 +43,7 @@ void Visual(GameObject* go, const MeshPtr& mesh, std::string_view shader, Color 
 struct Body {
     float l, w, h, sill, belt, roof;
     float cabBack, cabFront, topBack, topFront;
+    float wheelR, wheelBase, track, tyreW;
 };
 
 Body Proportions(const CarDefinition& d) {
@@ -50,7 +51,12 @@ Body Proportions(const CarDefinition& d) {
     b.l = d.length;
     b.w = d.width;
     b.h = d.shape == CarDefinition::Shape::Coupe ? d.height * 0.94f : d.height;
-    b.sill = d.wheelRadius * 0.55f;
+    // The body's floor sits above the wheel centres: the lower half of each tyre shows below it.
+    b.sill = d.wheelRadius * 1.08f;
+    b.wheelR = d.wheelRadius;
+    b.wheelBase = d.wheelBase;
+    b.track = d.trackWidth;
+    b.tyreW = d.wheelWidth;
     b.belt = b.sill + (b.h - b.sill) * (d.shape == CarDefinition::Shape::Suv ? 0.5f : 0.45f);
     b.roof = b.h;
     const float L = d.length;
@@ -63,6 +69,19 @@ Body Proportions(const CarDefinition& d) {
     return b;
 }
 
+// How far the lower body's tail and nose edges at the floor sit inside the body length, m.
+constexpr float kTailTuck = 0.2f, kNoseTuck = 0.15f;
+
+// The z of the lower body's tail face and nose face at height y (the faces slope in toward the floor).
+float TailZ(const Body& b, float y) {
+    const float t = Mathf::Clamp01((y - b.sill) / (b.belt - b.sill));
+    return -b.l / 2 + Mathf::Lerp(kTailTuck, 0.1f, t);
+}
+float NoseZ(const Body& b, float y) {
+    const float t = Mathf::Clamp01((y - b.sill) / (b.belt - b.sill));
+    return b.l / 2 - Mathf::Lerp(kNoseTuck, 0.18f, t);
+}
+
 std::array<Vector3, 8> Frustum(float y0, float y1, float hw0, float hw1, float zb0, float zf0, float zb1, float zf1) {
     return {Vector3{-hw0, y0, zb0}, {hw0, y0, zb0}, {hw0, y0, zf0}, {-hw0, y0, zf0},
             {-hw1, y1, zb1},        {hw1, y1, zb1}, {hw1, y1, zf1}, {-hw1, y1, zf1}};
@@ -73,18 +92,46 @@ void AddBody(MeshBuilder& mb, const Body& b, Color paint, Color trim) {
     auto lower = Frustum(b.sill, b.belt, b.w / 2, b.w / 2 - 0.04f, -b.l / 2, b.l / 2, -b.l / 2 + 0.1f, b.l / 2 - 0.18f);
     lower[6].y -= 0.07f;
     lower[7].y -= 0.07f;
+    // Tail and nose slope in toward the floor, so the tyres show under them from behind and ahead.
+    lower[0].z += kTailTuck, lower[1].z += kTailTuck;
+    lower[2].z -= kNoseTuck, lower[3].z -= kNoseTuck;
     mb.Hexahedron(lower, paint);
     // Roof slab over the glass house.
     mb.Hexahedron(Frustum(b.roof - 0.07f, b.roof, b.w / 2 - 0.19f, b.w / 2 - 0.21f, b.topBack - 0.02f, b.topFront + 0.02f,
                           b.topBack, b.topFront),
                   paint);
-    // Bumpers and sills in the trim colour.
-    mb.Box({0, b.sill + 0.1f, b.l / 2 + 0.02f}, {b.w - 0.04f, 0.22f, 0.14f}, trim);
-    mb.Box({0, b.sill + 0.1f, -b.l / 2 - 0.02f}, {b.w - 0.04f, 0.22f, 0.14f}, trim);
-    mb.Box({0, b.sill + 0.02f, 0}, {b.w + 0.02f, 0.08f, b.l * 0.55f}, trim);
+    const float r = b.wheelR, axle = b.wheelBase / 2;
+    // Arches: a curved lip over each tyre, out past its outer face, open below so the tread shows.
+    const float tyreOut = b.track / 2 + b.tyreW / 2 + 0.015f, flareIn = b.w / 2 - 0.06f;
+    const float inner = r + 0.04f, outer = r + 0.1f;
+    constexpr int kSegments = 5;
+    constexpr float kArchFrom = 0.45f;  // rad above the horizontal: the lip leaves the tread open fore and aft
+    for (float zc : {-axle, axle})
+        for (float s : {-1.0f, 1.0f}) {
+            const float x0 = s < 0 ? -tyreOut : flareIn, x1 = s < 0 ? -flareIn : tyreOut;
+            // A point of the arch at angle a (0 ahead, pi behind) and distance d from the axle.
+            auto at = [&](float x, float a, float d) { return Vector3{x, r + Mathf::Sin(a) * d, zc + Mathf::Cos(a) * d}; };
+            for (int k = 0; k < kSegments; ++k) {
+                const float a0 = Mathf::Lerp(kArchFrom, Mathf::PI - kArchFrom, static_cast<float>(k) / kSegments);
+                const float a1 = Mathf::Lerp(kArchFrom, Mathf::PI - kArchFrom, static_cast<float>(k + 1) / kSegments);
+                // Ring order -x-z, +x-z, +x+z, -x+z: the larger angle lies toward -z.
+                mb.Hexahedron({at(x0, a1, inner), at(x1, a1, inner), at(x1, a0, inner), at(x0, a0, inner),
+                               at(x0, a1, outer), at(x1, a1, outer), at(x1, a0, outer), at(x0, a0, outer)},
+                              paint);
+            }
+        }
+    // Side skirts between the arches.
+    const float skirtLow = r * 0.62f, skirtLen = b.wheelBase - 2 * r - 0.24f;
+    mb.Box({0, (skirtLow + b.sill + 0.04f) / 2, 0}, {b.w - 0.02f, b.sill + 0.04f - skirtLow, skirtLen}, trim);
+    // Bumpers between the tyres, ahead of and behind the wheels, high enough to show the tyres under them.
+    const float bumperLow = r * 0.85f, bumperTop = b.sill + 0.16f, bumperW = b.track - b.tyreW - 0.02f;
+    for (float s : {-1.0f, 1.0f}) {
+        const float zIn = axle + r + 0.08f, zOut = b.l / 2 + 0.03f;
+        mb.Box({0, (bumperLow + bumperTop) / 2, s * (zIn + zOut) / 2}, {bumperW, bumperTop - bumperLow, zOut - zIn}, trim);
+    }
     // Headlights.
     for (float s : {-1.0f, 1.0f})
-        mb.Box({s * (b.w / 2 - 0.25f), b.belt - 0.14f, b.l / 2 - 0.02f}, {0.32f, 0.1f, 0.06f}, {1, 1, 0.92f});
+        mb.Box({s * (b.w / 2 - 0.25f), b.belt - 0.14f, NoseZ(b, b.belt - 0.14f)}, {0.32f, 0.1f, 0.06f}, {1, 1, 0.92f});
 }
 
 void AddGlass(MeshBuilder& mb, const Body& b, Color glass) {
@@ -104,7 +151,7 @@ CarDefinition OpponentShape(const std::string& name) {
     d.width = 1.76f;
     d.height = 1.42f;
     d.wheelBase = 2.55f;
-    d.trackWidth = 1.52f;
+    d.trackWidth = 1.73f;
     d.wheelRadius = 0.32f;
     if (name == "AIBody_Hatch") d.shape = CarDefinition::Shape::Hatch, d.length = 3.95f;
     else if (name == "AIBody_Coupe") d.shape = CarDefinition::Shape::Coupe, d.length = 4.3f;
@@ -159,7 +206,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     GameObject* flare = Child("LensFlare", kasaBone->transform());
     MeshBuilder lights;
     for (float s : {-1.0f, 1.0f}) {
-        float x = s * (b.w / 2 - 0.22f), y = b.belt - 0.12f, z = -b.l / 2 - 0.005f;
+        float x = s * (b.w / 2 - 0.22f), y = b.belt - 0.12f, z = TailZ(b, y) - 0.005f;
         lights.Quad({x + 0.16f, y - 0.06f, z}, {x - 0.16f, y - 0.06f, z}, {x - 0.16f, y + 0.06f, z}, {x + 0.16f, y + 0.06f, z},
                     Color::white());
     }

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/Layers.h"
 #include "vehicles/TireMarksRenderer.h"
@@ -25,26 +24,16 @@ void Wheel::ApplyBrakeTorque(float torque) {
 void Wheel::Awake() { Bind(); }
 
 void Wheel::Bind() {
-    Rigidbody* body = GetComponentInParent<Rigidbody>();
-    rb = body;
-    rbTransform = body ? body->transform() : nullptr;
-    car = GetComponentInParent<VehicleController>();
-    downwards = transform()->TransformDirection(Vector3::down());
-    if (Transform* v = visual.get()) visualOrgPos = v->localPosition();
+    RaycastWheel::Bind();
     lastFixedUpdateTime = Time::time();
 }
 
 void Wheel::Step() {
     Rigidbody* body = rb.get();
     if (!body || !car) return;
-    Transform* self = transform();
     deltaTime = Time::fixedDeltaTime();
     lastFixedUpdateTime = Time::time();
-    rayLength = suspensionDistance + radius + rayOriginOffset;
-
-    ray.origin = self->position() + self->up() * rayOriginOffset;
-    ray.direction = downwards;
-    IsGrounded = Physics::Raycast(ray.origin, downwards, hit, rayLength, raycastLayers);
+    CastRay();
     surfaceGrip = SurfaceGrip();
 
     const VehicleController& c = *car.get();
@@ -54,8 +43,10 @@ void Wheel::Step() {
     RPM = s < burnoutRpm ? Mathf::Lerp(s, burnoutRpm, burnoutFactor) : s;
 
     GripFactors(*body);
-    Suspension(*body);
-    FrictionAndDrive(*body);
+    Suspension(*body, 2.0f);
+    // The drive force is applied even when there is nothing to rub against, or a car at rest
+    // on flat ground could never move off: only an exactly zero sum is skipped.
+    FrictionAndDrive(*body, true);
 }
 
 float Wheel::SurfaceGrip() const {
@@ -86,59 +77,6 @@ void Wheel::GripFactors(Rigidbody& body) {
     // Loose and slippery ground takes grip both ways: longer braking, weaker drive, wider slides.
     _forwardGrip = forwardGrip * burnoutGrip * surfaceGrip;
     _sidewaysGrip = sidewaysGrip * lastSideGrip * surfaceGrip;
-}
-
-void Wheel::Suspension(Rigidbody& body) {
-    Transform* self = transform();
-    Transform* vis = visual.get();
-    if (IsGrounded) {
-        compressionDistance = 1.0f - hit.distance / rayLength;
-        const Vector3 p = body.GetPointVelocity(hit.point);
-        const Vector3 up = self->up();
-        const Vector3 bodyRight = rbTransform ? rbTransform->right() : self->right();
-        const Vector3 force = -downwards * (compressionDistance * stiffness) - Vector3::Project(p, up) * damper +
-                              self->right() * Vector3::Dot(p, bodyRight);
-        body.AddForceAtPosition(force, hit.point);
-        if (vis) vis->setPosition(self->position() + downwards * (hit.distance - radius - rayOriginOffset));
-    } else {
-        compressionDistance = 1.0f;
-        if (vis) vis->setLocalPosition(visualOrgPos + downwards * suspensionDistance);
-    }
-    if (steerable) self->setLocalRotation(Quaternion::Euler(0, steerAngle, self->localEulerAngles().z));
-    if (vis) {
-        const VehicleController& c = *car.get();
-        if (locked) spinAngle = 0;
-        else spinAngle = Mathf::Repeat(spinAngle + RPM * 6.0f * deltaTime * (c.MovingReverseDir() ? -1.0f : 1.0f), 360.0f);
-        if (steerable) visualSteer = Mathf::Lerp(visualSteer, 2.0f * steerAngle, 8.0f * deltaTime);
-        else visualSteer = steerAngle = 0;
-        vis->setLocalRotation(Quaternion::AngleAxis(visualSteer, Vector3::up()) *
-                              Quaternion::AngleAxis(spinAngle, Vector3::right()));
-    }
-}
-
-Wheel::ContactForces Wheel::ComputeContactForces(Vector3 velocity, Vector3 f, Vector3 r, Vector3 u, Vector3 normal,
-                                                 float mass) const {
-    const float c = Mathf::Cos(Vector3::Angle(normal, u) * Mathf::Deg2Rad);
-    const float a = Vector3::Dot(velocity, f);
-    const float s = Vector3::Dot(velocity, r);
-    const Vector3 lateral = r * (-_sidewaysGrip * c * mass * s);
-    const Vector3 G = f * (-_forwardGrip * c * mass * a);
-    const Vector3 rolling = G * rollingFriction;
-    const float g = G.magnitude();
-    const Vector3 braking = g > 0 ? G / g * Mathf::Min(brakeTorque / radius, (1.0f - rollingFriction) * g) : Vector3::zero();
-    return {lateral + rolling + braking, f * (motorTorque / radius * _forwardGrip)};
-}
-
-void Wheel::FrictionAndDrive(Rigidbody& body) {
-    Velocity = body.GetPointVelocity(hit.point);
-    if (!IsGrounded) return;
-    Transform* self = transform();
-    const ContactForces forces =
-        ComputeContactForces(Velocity, self->forward(), self->right(), self->up(), hit.normal, body.mass());
-    // The drive force is applied even when there is nothing to rub against, or a car at rest
-    // on flat ground could never move off. Both act at the contact point: one call.
-    const Vector3 total = forces.friction + forces.drive;
-    if (total.sqrMagnitude() > 0) body.AddForceAtPosition(total, hit.point);
 }
 
 void Wheel::Update() {
