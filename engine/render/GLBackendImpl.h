@@ -2,6 +2,7 @@
 // Internals of the GL backend shared by its two source files (drawing and resources).
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,18 @@ struct PackedVertex {
     float u, v;
 };
 static_assert(sizeof(PackedVertex) == 36);
+
+/// Points attributes 0..3 (position, normal, colour, uv) of the bound vertex array at PackedVertex data.
+inline void BindPackedVertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, u)));
+}
 
 inline uint8_t ToByte(float f) { return static_cast<uint8_t>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
 
@@ -58,6 +71,7 @@ struct GpuMesh {
 using GLDetail::Blend;
 using GLDetail::GpuMesh;
 using GLDetail::PackedVertex;
+using GLDetail::BindPackedVertexLayout;
 using GLDetail::Program;
 using GLDetail::ToByte;
 
