@@ -35,7 +35,7 @@ public:
     int maxUpgradeLevel = 0;  // exclusive bound of the levels used by the upgrade steps
     VehicleSpec defaultSpecs;
     std::vector<VehicleSpec> upgrades;
-    VehicleSpec currentSpec;  // the spec in force; filled by the catalogue
+    VehicleSpec currentSpec;  // the technical level in force; filled by the catalogue
 
     /// The first paint style for an empty id, else the first style with that id; null when none.
     const VehicleStyle* FindStyle(const std::string& id) const;
