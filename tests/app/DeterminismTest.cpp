@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/RallyApp.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace {
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+// The same scripted drive twice gives the same run to the last digit: gameplay reads only the
+// engine's clock and the seeded random source.
+TEST(Determinism, ScriptedDriveReplaysExactly) {
+    auto dir = std::filesystem::temp_directory_path() / ("rally_determinism_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "drive.script") << "0.2 key_down Up\n3 key_down Left\n4 key_up Left\n4.5 key_down Space\n"
+                                           "5 key_up Space\n7 quit\n";
+    std::string runs[2];
+    for (int i = 0; i < 2; ++i) {
+        Engine::Get().ResetForTests();
+        Input::Reset();
+        auto tele = dir / ("run" + std::to_string(i) + ".jsonl");
+        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--seed", "3", "--scene",
+                                              "QuarryRing", "--drive", "--vehicle", "KovanRook", "--input-script",
+                                              (dir / "drive.script").string(), "--telemetry", tele.string()});
+        ASSERT_EQ(RallyApp(o).Run(), 0);
+        runs[i] = ReadAll(tele);
+    }
+    Engine::Get().ResetForTests();
+    if (runs[0] == runs[1]) std::filesystem::remove_all(dir);
+    EXPECT_GT(runs[0].size(), 10000u) << "the car drove for a while";
+    EXPECT_TRUE(runs[0] == runs[1]) << "two runs of the same script differ";
+}
