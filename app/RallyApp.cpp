@@ -53,7 +53,10 @@ bool RallyApp::StartSubsystems() {
     AudioSystem::Initialize(audio);
     Physics::Install();
     Input::Install();
-    StartRenderer();
+    if (!StartRenderer()) {
+        std::fprintf(stderr, "rally: cannot open the game window; run with --headless to play without one\n");
+        return false;
+    }
     RenderSystem::SetEventHandler([](const SDL_Event& e) { Input::ProcessEvent(e); });
     Input::SetScreenSize(RenderSystem::width(), RenderSystem::height());
     UIInputBridge::Install();
@@ -69,17 +72,21 @@ bool RallyApp::StartSubsystems() {
     return true;
 }
 
-void RallyApp::StartRenderer() {
+bool RallyApp::StartRenderer() {
     RenderConfig cfg;
     cfg.backend = options_.renderer == "null" ? RenderBackendKind::Null : RenderBackendKind::GL;
     cfg.headless = options_.headless;
     if (!RenderSystem::Init(cfg)) {
+        // A window that cannot open is the end of a windowed run; headless frames can go on
+        // without a renderer.
+        if (!options_.headless) return false;
         Log::Error("rally: the renderer could not start; running without one");
         cfg.backend = RenderBackendKind::Null;
         RenderSystem::Init(cfg);
     }
     Device::SetScreenSize(RenderSystem::width(), RenderSystem::height());
     if (options_.screenshotEvery > 0) RenderSystem::SetScreenshotEvery(options_.screenshotEvery, options_.screenshot);
+    return true;
 }
 
 void RallyApp::OnSceneLoaded(Scene* scene) {

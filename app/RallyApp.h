@@ -11,7 +11,7 @@ public:
 private:
     bool LoadContent();
     bool StartSubsystems();
-    void StartRenderer();
+    bool StartRenderer();
     void OnSceneLoaded(class Scene* scene);
     RallyOptions options_;
     int exitCode_ = 0;

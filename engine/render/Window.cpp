@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 Window::Window(const std::string& title, int width, int height, bool headless, bool vsync, bool resizable)
     : headless_(headless), width_(width), height_(height) {
@@ -10,6 +11,15 @@ Window::Window(const std::string& title, int width, int height, bool headless, b
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
+        return;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; a window run would then go
+    // on invisibly for ever, so say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!headless && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error_ = std::string("no display to open a window on (SDL video driver '") + driver +
+                 "'); set DISPLAY or run with --headless";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -25,3 +25,12 @@ TEST(Boot, UnknownSceneIsRefused) {
     EXPECT_EQ(RallyApp(o).Run(), 2);
     Engine::Get().ResetForTests();
 }
+
+// A windowed run with no display says so and stops, rather than running on invisibly.
+TEST(Boot, WindowedRunWithoutADisplayStopsWithAnError) {
+    Engine::Get().ResetForTests();
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(var);
+    RallyOptions o = RallyOptions::Parse({"--frames", "3"});
+    EXPECT_EQ(RallyApp(o).Run(), 1);
+    Engine::Get().ResetForTests();
+}
