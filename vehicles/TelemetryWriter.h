@@ -22,6 +22,7 @@ public:
     void Write(const VehicleController& car, float t);
     /// The reason of the first failed open, write, flush or close; empty while all succeeded.
     const std::string& error() const { return error_; }
+    /// The file given to the last Open.
     const std::string& path() const { return path_; }
     /// The line Write would write, without the newline.
     static std::string Line(const VehicleController& car, float t);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +44,9 @@ protected:
         if (!HasFailure()) fs::remove_all(dir_);
     }
 
-    /// Runs rally with `args` (and a data directory of its own); `during` runs while it does.
-    Outcome Run(std::vector<std::string> args, const std::function<void(pid_t)>& during = {}) {
+    /// Runs rally with `args` (and a data directory of its own); `during` runs while it does. A
+    /// `fileLimit` (bytes) makes writes past that size fail, as on a disk that fills up.
+    Outcome Run(std::vector<std::string> args, const std::function<void(pid_t)>& during = {}, rlim_t fileLimit = 0) {
         args.insert(args.begin(), {RALLY_EXE, "--data-dir", (dir_ / "data").string()});
         const fs::path errPath = dir_ / "stderr.txt";
         const pid_t pid = ::fork();
@@ -53,6 +55,11 @@ protected:
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
             ::dup2(null, 1);
+            if (fileLimit > 0) {
+                ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+                const rlimit limit{fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -87,6 +94,24 @@ TEST_F(RallyProcess, WriteFailuresAreReportedWithTheFileAndFailTheRun) {
         EXPECT_NE(o.err.find("rally: cannot write /dev/full: No space left on device"), std::string::npos)
             << args[args.size() - 3] << "\n" << o.err;
     }
+}
+
+// The disk fills up while the WAV is recorded: the run fails, and the header never claims
+// more samples than the file holds.
+TEST_F(RallyProcess, WavThatHitsAFullDiskFailsWithAnHonestHeader) {
+    const fs::path wav = dir_ / "mix.wav";
+    Outcome o = Run({"--headless", "--renderer", "null", "--frames", "120", "--audio-out", wav.string()}, {}, 24 * 1024);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("rally: cannot write " + wav.string() + ": File too large"), std::string::npos) << o.err;
+    const std::string bytes = ReadAll(wav);
+    ASSERT_GE(bytes.size(), 44u);
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+        return v;
+    };
+    EXPECT_LE(u32(40), bytes.size() - 44) << "data size in the header";
+    EXPECT_LE(u32(4), bytes.size() - 8) << "RIFF size in the header";
 }
 
 // SIGTERM ends the run at the end of a frame: the telemetry's last line is whole.
