@@ -3,10 +3,6 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
-// Exported by the library, but declared only in the header's implementation section.
-extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
-                                                int* out_len);
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +17,10 @@ extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+
+// Exported by the library, but declared only in the header's implementation section.
+extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
+                                                int* out_len);
 
 namespace {
 struct State {
