@@ -1,5 +1,6 @@
 #include "app/RallyApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -35,6 +36,16 @@ namespace {
 std::string ContentDir() {
     if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
     return RALLY_CONTENT_DIR;
+}
+
+// The signal that asked the run to stop (SIGTERM, SIGINT), 0 while none did. The frame loop
+// stops at the end of the frame, so the files the run writes are closed whole.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int sig) { stopSignal = sig; }
+
+void ReportWriteFailure(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "rally: cannot write %s: %s\n", path.c_str(), reason.c_str());
 }
 }  // namespace
 
@@ -96,7 +107,8 @@ void RallyApp::OnSceneLoaded(Scene* scene) {
             DriveHarness::Options drive;
             drive.vehicleId = options_.vehicle;
             drive.telemetryPath = options_.telemetry;
-            if (!DriveHarness::Start(drive)) {
+            drive_ = DriveHarness::Start(drive);
+            if (!drive_) {
                 exitCode_ = 1;
                 Engine::Get().RequestQuit();
             }
@@ -106,11 +118,48 @@ void RallyApp::OnSceneLoaded(Scene* scene) {
         Camera* cam = Camera::main();
         if (!cam) {
             Log::Error("rally: --flythrough: the scene has no main camera");
+            exitCode_ = 1;
+            Engine::Get().RequestQuit();
             return;
         }
         auto* fly = cam->gameObject()->AddComponent<FlythroughCamera>();
-        if (!fly->SetRouteFromCircuit()) Log::Error("rally: --flythrough: the scene has no route");
+        if (!fly->SetRouteFromCircuit()) {
+            Log::Error("rally: --flythrough: the scene has no route");
+            exitCode_ = 1;
+            Engine::Get().RequestQuit();
+        }
     }
+}
+
+bool RallyApp::OutputFailed() const {
+    if (DriveHarness* h = drive_.get(); h && !h->telemetry.error().empty()) return true;
+    if (!options_.audioOut.empty() && AudioSystem::initialized() && !AudioSystem::Get().device().outputError().empty())
+        return true;
+    return !RenderSystem::screenshotError().empty();
+}
+
+bool RallyApp::FinishOutputs() {
+    bool ok = true;
+    if (DriveHarness* h = drive_.get(); h && !h->telemetry.Close()) {
+        ReportWriteFailure(h->telemetry.path(), h->telemetry.error());
+        ok = false;
+    }
+    if (!options_.audioOut.empty() && AudioSystem::initialized()) {
+        AudioDevice& device = AudioSystem::Get().device();
+        if (device.kind() != AudioDeviceKind::FileOut) {
+            const std::string& why = device.outputError();
+            ReportWriteFailure(options_.audioOut, why.empty() ? "no loopback audio device to render the mix" : why);
+            ok = false;
+        } else if (!device.FinishOutput()) {
+            ReportWriteFailure(options_.audioOut, device.outputError());
+            ok = false;
+        }
+    }
+    if (const std::string& shot = RenderSystem::screenshotError(); !shot.empty()) {
+        std::fprintf(stderr, "rally: cannot write %s\n", shot.c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 bool RallyApp::LoadContent() {
@@ -155,6 +204,16 @@ int RallyApp::Run() {
     else SceneManager::LoadScene(options_.scene);
 
     SceneManager::sceneLoaded().Subscribe(this, [this](Scene* scene, LoadSceneMode) { OnSceneLoaded(scene); });
+    // SIGTERM and SIGINT end the run at the end of a frame, as does a file that cannot be written.
+    stopSignal = 0;
+    struct sigaction stop {}, oldTerm {}, oldInt {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, &oldTerm);
+    sigaction(SIGINT, &stop, &oldInt);
+    const int watch = engine.AddHook(EnginePhase::EndOfFrame, [this] {
+        if (stopSignal != 0 || OutputFailed()) Engine::Get().RequestQuit();
+    });
     if (!options_.screenshot.empty() && options_.frames > 0) {
         // The screenshot is of the last frame: ask for it before that frame renders.
         engine.Run(options_.frames - 1);
@@ -164,13 +223,18 @@ int RallyApp::Run() {
         engine.Run(options_.frames);
         if (!options_.screenshot.empty()) RenderSystem::WriteScreenshot(options_.screenshot);
     }
+    engine.RemoveHook(watch);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
     SceneManager::sceneLoaded().Unsubscribe(this);
-    if (exitCode_ != 0) {
+    const bool written = FinishOutputs();
+    if (exitCode_ != 0 || !written) {
         engine.Shutdown();
-        return exitCode_;
+        return exitCode_ != 0 ? exitCode_ : 1;
     }
     Log::Info("rally: stopped after " + std::to_string(Time::frameCount()) + " frames in scene '" +
               SceneManager::GetActiveScene()->name() + "'");
     engine.Shutdown();
-    return 0;
+    // A stop asked by a signal still ends with every file whole, but says it was interrupted.
+    return stopSignal != 0 ? 128 + stopSignal : 0;
 }

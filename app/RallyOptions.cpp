@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace {
 int ParseInt(const std::string& opt, const std::string& v, int min) {
@@ -10,6 +12,30 @@ int ParseInt(const std::string& opt, const std::string& v, int min) {
     if (ec != std::errc() || p != v.data() + v.size()) throw UsageError(opt + " needs a whole number, got '" + v + "'");
     if (out < min) throw UsageError(opt + " must be at least " + std::to_string(min));
     return out;
+}
+
+uint32_t ParseSeed(const std::string& opt, const std::string& v) {
+    uint64_t out = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && p == v.data() + v.size() && out > UINT32_MAX))
+        throw UsageError(opt + " must be between 0 and 4294967295, got '" + v + "'");
+    if (ec != std::errc() || p != v.data() + v.size())
+        throw UsageError(opt + " needs a whole number from 0 to 4294967295, got '" + v + "'");
+    return static_cast<uint32_t>(out);
+}
+
+// Two spellings of one file: the same inode when both exist, else the same normalised path.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        const bool same = fs::equivalent(a, b, ec);
+        if (!ec) return same;
+    }
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
 }
 
 double ParseSeconds(const std::string& opt, const std::string& v) {
@@ -31,7 +57,7 @@ const char* RallyOptions::Usage() {
            "  --headless              no window (offscreen rendering with --renderer gl)\n"
            "  --renderer gl|null      renderer backend (default gl)\n"
            "  --frames N              stop after N frames\n"
-           "  --fixed-dt S            seconds per frame of the headless clock (0 < S <= 1)\n"
+           "  --fixed-dt S            seconds per frame of the headless clock (0 < S <= 1; needs --headless)\n"
            "  --input-script FILE     drive the input from a script of timed events\n"
            "  --screenshot PATH       write the last frame as PNG\n"
            "  --screenshot-every N    also write every Nth frame (PATH with the frame number)\n"
@@ -43,7 +69,7 @@ const char* RallyOptions::Usage() {
            "  --telemetry FILE        write one JSON line per fixed step while driving\n"
            "  --audio-out FILE        write what the game played to a WAV file\n"
            "  --server URL            the game server's base address (http or https)\n"
-           "  --seed N                seed of the game's random source\n"
+           "  --seed N                seed of the game's random source (0..4294967295)\n"
            "  --help                  this text\n";
 }
 
@@ -70,7 +96,7 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
             o.server = value();
             if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
                 throw UsageError("--server must be an http:// or https:// address");
-        } else if (a == "--seed") o.seed = static_cast<uint32_t>(ParseInt(a, value(), 0));
+        } else if (a == "--seed") o.seed = ParseSeed(a, value());
         else if (a == "--flythrough") o.flythrough = true;
         else if (a == "--audio-out") o.audioOut = value();
         else if (a == "--drive") o.drive = true;
@@ -86,5 +112,15 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
     if (o.flythrough && o.drive) throw UsageError("--flythrough and --drive exclude each other");
     if (!o.vehicle.empty() && !o.drive) throw UsageError("--vehicle needs --drive");
     if (!o.telemetry.empty() && !o.drive) throw UsageError("--telemetry needs --drive");
+    if (o.fixedDt > 0 && !o.headless) throw UsageError("--fixed-dt needs --headless (a window runs on the real clock)");
+    if (o.frames == 0 && !o.screenshot.empty()) throw UsageError("--frames 0 runs no frame for --screenshot to write");
+    if (!o.inputScript.empty()) {
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--telemetry", &o.telemetry}, {"--audio-out", &o.audioOut}, {"--screenshot", &o.screenshot}};
+        for (const auto& [opt, path] : outputs)
+            if (!path->empty() && SameFile(*path, o.inputScript))
+                throw UsageError(std::string(opt) + " '" + *path + "' is the input script '" + o.inputScript +
+                                 "'; writing it would destroy the script");
+    }
     return o;
 }

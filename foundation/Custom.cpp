@@ -72,9 +72,9 @@ void Custom::LogError(const std::string& err) { Log::Error("##### " + err + " ##
 std::string Custom::ToCurrency(int64_t amount) { return amount <= 0 ? sifir : Grouped(static_cast<double>(amount)); }
 
 std::string Custom::ToCurrency(double amount) {
-    // The boxed form converts to an unsigned whole number first (half to even).
-    double whole = std::nearbyint(amount);
-    return whole <= 0 ? sifir : Grouped(whole);
+    // Zero is decided on the unsigned whole number (half to even), but the text formats the
+    // number itself, which rounds half away from zero: 0.5 shows "0", 2.5 shows "3".
+    return ToUInt32(amount) == 0 ? sifir : Grouped(amount);
 }
 
 std::string Custom::ToHit(double hits) { return Grouped(ToInt32(hits)) + "HIT"; }
@@ -144,7 +144,8 @@ std::string Custom::Time2String(float time) {
     return buf;
 }
 
-int64_t Custom::Time2Long(float time) { return static_cast<int64_t>(static_cast<double>(time) * 1000.0); }
+// In float like the race clock that shows the time: 2.3f s is 2300 ms (in double it would be 2299).
+int64_t Custom::Time2Long(float time) { return static_cast<int64_t>(time * 1000.0f); }
 
 int64_t Custom::UtcTimestampNow() {
     using namespace std::chrono;

@@ -27,7 +27,10 @@ public:
     static void LogError(const std::string& err);
 
     /// "0" for amounts of 0 or less, else the amount with thousands separators ("36,000").
+    static std::string ToCurrency(int amount) { return ToCurrency(static_cast<int64_t>(amount)); }
     static std::string ToCurrency(int64_t amount);
+    /// A number of any kind: "0" when it rounds (half to even) to 0 or below, else the number
+    /// grouped and rounded half away from zero (2.5 shows "3").
     static std::string ToCurrency(double amount);
     /// Drift hits as "1,234HIT".
     static std::string ToHit(double hits);
@@ -52,7 +55,7 @@ public:
 
     /// Race time: "-:--.---" for none, "mm:ss.fff", or "hh:mm:ss" from one hour.
     static std::string Time2String(float time);
-    /// Seconds to whole milliseconds, truncated.
+    /// Seconds to whole milliseconds: seconds times 1000 in float, truncated toward zero.
     static int64_t Time2Long(float time);
 
     /// UTC seconds since 1970.

@@ -2,11 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "foundation/CameraSettings.h"
 #include "foundation/PriceType.h"
 #include "foundation/VehicleClass.h"
 #include "foundation/VehicleColor.h"
 #include "foundation/VehicleSpec.h"
 #include "foundation/VehicleStyle.h"
+#include "vehicles/ReplayData.h"
+
+class SetVehicleStyle;
 
 /// One car of the catalogue. Templates, atlases and materials are referred to by name; the
 /// catalogue owns the record and the rest of the game holds pointers to it, never copies.
@@ -25,8 +30,10 @@ public:
     std::string playerPrefab;  // the player's car in a race
     std::string garagePrefab;  // the garage scene part loaded with this car
     std::string ghostPrefab;   // the demonstration ghost of licence courses
+    CameraSettings cameraSettings;  // the race camera's anchors in this car
     std::string garageObj;     // name of the car's object in the garage
     std::string sceneObj;      // template spawned with the player's car
+    Ref<SetVehicleStyle> vehicleStyleScript;  // the car's paint component, repainted in the garage
     std::string defaultMaterial;
     std::string lowMaterial;
     std::vector<VehicleStyle> stickers;  // paint styles; the first is the default
@@ -36,6 +43,7 @@ public:
     VehicleSpec defaultSpecs;
     std::vector<VehicleSpec> upgrades;
     VehicleSpec currentSpec;  // the technical level in force; filled by the catalogue
+    ReplayData introData;     // no reader
 
     /// The first paint style for an empty id, else the first style with that id; null when none.
     const VehicleStyle* FindStyle(const std::string& id) const;

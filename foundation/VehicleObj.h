@@ -15,6 +15,8 @@ public:
 
     Vehicle& vehicle() { return vehicleSettinngs.vehicle; }
     const Vehicle& vehicle() const { return vehicleSettinngs.vehicle; }
+    CameraSettings& cameraSettings() { return vehicleSettinngs.vehicle.cameraSettings; }
+    const CameraSettings& cameraSettings() const { return vehicleSettinngs.vehicle.cameraSettings; }
 
     /// Fills the vehicle's base spec and upgrade steps from its class's level list (null: none);
     /// missing levels or steps are logged and keep their designer values.

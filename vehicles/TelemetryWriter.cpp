@@ -1,6 +1,8 @@
 #include "vehicles/TelemetryWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "vehicles/VehicleController.h"
 
@@ -16,13 +18,25 @@ std::string Num(float v) {
 
 bool TelemetryWriter::Open(const std::string& path) {
     Close();
+    path_ = path;
+    error_.clear();
     file_ = std::fopen(path.c_str(), "w");
+    if (!file_) Fail();
     return file_ != nullptr;
 }
 
-void TelemetryWriter::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+void TelemetryWriter::Fail() {
+    if (error_.empty()) error_ = std::strerror(errno);
+}
+
+bool TelemetryWriter::Close() {
+    if (file_) {
+        // The buffered tail is written here: a full disk often shows first at this flush.
+        if (std::fflush(file_) != 0) Fail();
+        if (std::fclose(file_) != 0) Fail();
+        file_ = nullptr;
+    }
+    return error_.empty();
 }
 
 std::string TelemetryWriter::Line(const VehicleController& car, float t) {
@@ -41,8 +55,7 @@ std::string TelemetryWriter::Line(const VehicleController& car, float t) {
 }
 
 void TelemetryWriter::Write(const VehicleController& car, float t) {
-    if (!file_) return;
-    const std::string line = Line(car, t);
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
+    if (!file_ || !error_.empty()) return;
+    const std::string line = Line(car, t) + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) Fail();
 }

@@ -47,7 +47,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const Settings& settings) {
                 Log::Info("audio: writing the mix to " + settings.outputFile);
                 return d;
             }
-            Log::Error("audio: cannot write " + settings.outputFile + "; sound is silent");
+            Log::Error("audio: cannot write " + settings.outputFile + ": " + d->writer_.error() + "; sound is silent");
             d->kind_ = AudioDeviceKind::Silent;
             d->description_ = "silent";
             return d;

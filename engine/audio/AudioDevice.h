@@ -61,6 +61,11 @@ public:
     /// it out. Does nothing on output and loopback devices.
     void Advance(double seconds);
 
+    /// Why the WAV file of `--audio-out` could not be opened or written; empty while it is fine.
+    const std::string& outputError() const { return writer_.error(); }
+    /// Finishes the WAV file (final header, close); false when any of its writes failed.
+    bool FinishOutput() { return writer_.Close(); }
+
     /// Holds parameter changes until EndBatch so a frame's updates reach the mixer together.
     void BeginBatch();
     void EndBatch();

@@ -1,7 +1,9 @@
 #include "engine/audio/WavWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -18,35 +20,53 @@ WavWriter::~WavWriter() { Close(); }
 
 bool WavWriter::Open(const std::string& path, int channels, int frequency) {
     Close();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
     path_ = path;
+    error_.clear();
     channels_ = channels;
     frequency_ = frequency;
     frames_ = 0;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        Fail();
+        return false;
+    }
     WriteHeader();
+    if (!error_.empty()) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
     return true;
 }
 
+void WavWriter::Fail() {
+    if (error_.empty()) error_ = std::strerror(errno);
+}
+
 void WavWriter::Append(const float* interleaved, int64_t frames) {
-    if (!file_ || frames <= 0) return;
+    if (!file_ || !error_.empty() || frames <= 0) return;
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
     std::vector<uint8_t> bytes(count * 2);
     for (size_t i = 0; i < count; ++i) {
         const float f = std::isfinite(interleaved[i]) ? std::clamp(interleaved[i], -1.0f, 1.0f) : 0.0f;
         PutU16(&bytes[i * 2], static_cast<uint16_t>(static_cast<int16_t>(std::lround(f * 32767.0f))));
     }
-    std::fseek(file_, 0, SEEK_END);
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    if (std::fseek(file_, 0, SEEK_END) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        Fail();
+        return;
+    }
     frames_ += frames;
     WriteHeader();
 }
 
-void WavWriter::Close() {
-    if (!file_) return;
-    WriteHeader();
-    std::fclose(file_);
-    file_ = nullptr;
+bool WavWriter::Close() {
+    if (file_) {
+        // The header is only rewritten while it can tell the truth about the samples on disk.
+        if (error_.empty()) WriteHeader();
+        if (std::fclose(file_) != 0) Fail();
+        file_ = nullptr;
+    }
+    return error_.empty();
 }
 
 void WavWriter::WriteHeader() {
@@ -64,8 +84,7 @@ void WavWriter::WriteHeader() {
     PutU16(h + 34, 16);
     std::copy_n("data", 4, h + 36);
     PutU32(h + 40, dataBytes);
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
-    std::fflush(file_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, file_) != sizeof h || std::fflush(file_) != 0)
+        Fail();
 }
 

@@ -12,21 +12,25 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    /// Creates (truncates) the file; false when it cannot be opened.
+    /// Creates (truncates) the file and writes the header; false when either fails (error() says why).
     bool Open(const std::string& path, int channels, int frequency);
-    /// Appends interleaved float frames in [-1, 1] (clamped).
+    /// Appends interleaved float frames in [-1, 1] (clamped); after a failed write nothing more is written.
     void Append(const float* interleaved, int64_t frames);
-    /// Final header update and close; safe to call twice.
-    void Close();
+    /// Final header update and close; false when this or any earlier write failed. Safe to call twice.
+    bool Close();
     bool isOpen() const { return file_ != nullptr; }
+    /// The reason of the first failed open, write, flush or close; empty while all succeeded.
+    const std::string& error() const { return error_; }
     int64_t framesWritten() const { return frames_; }
     const std::string& path() const { return path_; }
 
 private:
     void WriteHeader();
+    void Fail();
 
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string error_;
     int channels_ = 2;
     int frequency_ = 44100;
     int64_t frames_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,11 @@ constexpr ActionInfo kActions[] = {
 }  // namespace
 
 InputScript InputScript::Load(const std::string& path) {
+    // A directory opens and reads as nothing: it would run as an empty script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw InputScriptError(path, 0, "not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputScriptError(path, 0, "cannot open the file");
     std::stringstream ss;
@@ -76,6 +82,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Names are looked up up to the first NUL, so such a line would silently mean something else.
+        if (line.find('\0') != std::string_view::npos) throw InputScriptError(source, lineNo, "NUL byte in the line");
         std::vector<std::string> words = Split(line);
         if (words.empty() || words[0][0] == '#') {
             if (end == text.size()) break;

@@ -35,7 +35,8 @@ public:
         int line = 0;
     };
 
-    /// Reads and parses a script file; throws InputScriptError naming the file, line and reason.
+    /// Reads and parses a script file (a regular file; a line may not hold a NUL byte); throws
+    /// InputScriptError naming the file, line and reason.
     static InputScript Load(const std::string& path);
     /// Parses script text; `source` names it in errors.
     static InputScript Parse(std::string_view text, const std::string& source);

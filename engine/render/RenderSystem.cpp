@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +17,10 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+
+// Exported by the library, but declared only in the header's implementation section.
+extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
+                                                int* out_len);
 
 namespace {
 struct State {
@@ -29,6 +37,7 @@ struct State {
     std::string screenshotPath;
     int screenshotEvery = 0;
     std::string screenshotPattern;
+    std::string screenshotError;  // first failed write, "PATH: reason"
     bool inFrame = false;
     int depth = 0;  // nested camera renders (reflections)
     std::deque<CullResult> cullPool;  // deque: growing it keeps outer references valid
@@ -46,6 +55,7 @@ bool RenderSystem::Init(const RenderConfig& config) {
     s.width = config.width > 0 ? config.width : 1280;
     s.height = config.height > 0 ? config.height : 720;
     s.stats = {};
+    s.screenshotError.clear();
     if (config.backend == RenderBackendKind::GL) {
         if (config.headless) {
             // One offscreen context serves the whole process: Mesa's EGL loses a little memory
@@ -204,9 +214,13 @@ void RenderSystem::SetScreenshotEvery(int n, const std::string& pattern) {
 
 bool RenderSystem::WriteScreenshot(const std::string& path) {
     Image img = ReadPixels();
-    if (img.rgba.empty()) return false;
-    return WritePng(path, img);
+    std::string error = "the renderer has no frame to read";
+    if (!img.rgba.empty() && WritePng(path, img, &error)) return true;
+    if (S().screenshotError.empty()) S().screenshotError = path + ": " + error;
+    return false;
 }
+
+const std::string& RenderSystem::screenshotError() { return S().screenshotError; }
 
 Image RenderSystem::ReadPixels() {
     State& s = S();
@@ -227,14 +241,28 @@ std::string RenderSystem::NumberedPath(const std::string& pattern, int frame) {
     return pattern.substr(0, dot) + num + pattern.substr(dot);
 }
 
-bool RenderSystem::WritePng(const std::string& path, const Image& image) {
+bool RenderSystem::WritePng(const std::string& path, const Image& image, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = reason;
+        return false;
+    };
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return false;
+        return fail("the image is empty or of the wrong size");
+    // Encoded in memory and written here, so that every write, the flush and the close are checked.
     // PNG rows go top-down; ours are bottom-up.
     stbi_flip_vertically_on_write(1);
     stbi_write_png_compression_level = 4;
-    bool ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    int length = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> png(
+        stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length), std::free);
     stbi_flip_vertically_on_write(0);
-    return ok;
+    if (!png) return fail("the PNG could not be encoded");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return fail(std::strerror(errno));
+    std::string reason;
+    if (std::fwrite(png.get(), 1, static_cast<size_t>(length), f) != static_cast<size_t>(length) || std::fflush(f) != 0)
+        reason = std::strerror(errno);
+    if (std::fclose(f) != 0 && reason.empty()) reason = std::strerror(errno);
+    return reason.empty() ? true : fail(reason);
 }

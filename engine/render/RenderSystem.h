@@ -83,6 +83,8 @@ public:
     static void SetScreenshotEvery(int n, const std::string& pattern);
     /// Writes the last finished frame to `path` as PNG now; false on the null backend or an I/O error.
     static bool WriteScreenshot(const std::string& path);
+    /// The first screenshot since Init that could not be written, as "PATH: reason"; empty when none failed.
+    static const std::string& screenshotError();
     /// The last finished frame; empty on the null backend.
     static Image ReadPixels();
     /// The contents of a render texture; empty on the null backend or when it was never drawn.
@@ -102,6 +104,6 @@ public:
 
     /// "shot.png", 120 -> "shot_000120.png".
     static std::string NumberedPath(const std::string& pattern, int frame);
-    /// Writes RGBA rows (bottom-up) as PNG; false on an I/O error.
-    static bool WritePng(const std::string& path, const Image& image);
+    /// Writes RGBA rows (bottom-up) as PNG; false on a bad image or an I/O error (the reason in `error`).
+    static bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
 };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/RallyOptions.h"
 
 TEST(RallyOptions, ParsesAndValidates) {
@@ -27,6 +32,48 @@ TEST(RallyOptions, ParsesAndValidates) {
         {"--drive"},
         {"--vehicle", "x"},
         {"--scene", "--headless"},
+        {"--fixed-dt", "0.02"},
+        {"--frames", "0", "--screenshot", "a.png"},
     };
     for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << args[0];
+}
+
+TEST(RallyOptions, SeedTakesTheWholeUnsigned32BitRange) {
+    struct Good { const char* arg; uint32_t seed; } good[] = {{"0", 0u}, {"2147483648", 2147483648u}, {"4294967295", 4294967295u}};
+    for (auto g : good) EXPECT_EQ(RallyOptions::Parse({"--seed", g.arg}).seed, g.seed) << g.arg;
+    for (const char* bad : {"4294967296", "-1", "99999999999999999999999", "1x", ""})
+        EXPECT_THROW(RallyOptions::Parse({"--seed", bad}), UsageError) << bad;
+    EXPECT_NO_THROW(RallyOptions::Parse({"--frames", "1", "--screenshot", "a.png"}));
+}
+
+// An output that is the input script, under any spelling, is refused; another file is fine.
+TEST(RallyOptions, OutputOverTheInputScriptIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rally_options_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sub");
+    const std::string script = (dir / "s.txt").string();
+    std::ofstream(script) << "1 quit\n";
+    fs::remove(dir / "link.txt");
+    fs::create_symlink(dir / "s.txt", dir / "link.txt");
+    const std::string spellings[] = {script, (dir / "." / "s.txt").string(), (dir / "sub" / ".." / "s.txt").string(),
+                                     (dir / "link.txt").string()};
+    for (const std::string& out : spellings) {
+        EXPECT_THROW(RallyOptions::Parse({"--scene", "Q", "--drive", "--telemetry", out, "--input-script", script}),
+                     UsageError) << out;
+        EXPECT_THROW(RallyOptions::Parse({"--audio-out", out, "--input-script", script}), UsageError) << out;
+        EXPECT_THROW(RallyOptions::Parse({"--screenshot", out, "--input-script", script}), UsageError) << out;
+    }
+    // A script that does not exist yet is compared by its normalised path.
+    const std::string missing = (dir / "none.txt").string();
+    EXPECT_THROW(RallyOptions::Parse({"--audio-out", (dir / "sub" / ".." / "none.txt").string(), "--input-script", missing}),
+                 UsageError);
+    EXPECT_NO_THROW(RallyOptions::Parse({"--scene", "Q", "--drive", "--telemetry", (dir / "t.jsonl").string(),
+                                         "--audio-out", (dir / "a.wav").string(), "--input-script", script}));
+    try {
+        RallyOptions::Parse({"--audio-out", spellings[1], "--input-script", script});
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), ("--audio-out '" + spellings[1] + "' is the input script '" + script +
+                                "'; writing it would destroy the script").c_str());
+    }
+    fs::remove_all(dir);
 }

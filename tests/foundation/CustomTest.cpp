@@ -25,6 +25,27 @@ TEST(CustomFormat, Numbers) {
     EXPECT_EQ(Custom::ToUInt32(-3), 0);
 }
 
+// The int form is callable as is; the number form decides zero half to even but shows the
+// number rounded half away from zero, as the number format does.
+TEST(CustomFormat, CurrencyOfIntsAndOfNumbers) {
+    struct IntCase { int amount; const char* want; } ints[] = {
+        {0, "0"}, {-5, "0"}, {1, "1"}, {999, "999"}, {1000, "1,000"}, {36000, "36,000"}, {1234567, "1,234,567"},
+    };
+    for (auto c : ints) EXPECT_EQ(Custom::ToCurrency(c.amount), c.want) << c.amount;
+    struct NumCase { double amount; const char* want; } nums[] = {
+        {2.5, "3"},  {1.5, "2"},  {3.5, "4"},        {0.5, "0"},          {0.4, "0"},
+        {0.6, "1"},  {-3.0, "0"}, {1234.5, "1,235"}, {999.5, "1,000"},    {36000.0, "36,000"},
+    };
+    for (auto c : nums) EXPECT_EQ(Custom::ToCurrency(c.amount), c.want) << c.amount;
+}
+
+TEST(CustomFormat, Time2LongMultipliesInFloat) {
+    struct Case { float s; int64_t ms; } cases[] = {
+        {2.3f, 2300}, {-2.3f, -2300}, {1.2345f, 1234}, {65.25f, 65250}, {0.0f, 0}, {0.0004f, 0}, {-0.0004f, 0},
+    };
+    for (auto c : cases) EXPECT_EQ(Custom::Time2Long(c.s), c.ms) << c.s;
+}
+
 TEST(CustomFormat, RaceTimesAndReadableTimes) {
     EXPECT_EQ(Custom::Time2String(0), "-:--.---");
     EXPECT_EQ(Custom::Time2String(-1), "-:--.---");

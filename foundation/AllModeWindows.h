@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "race/ModeClass.h"
+
+class GameObject;
+
+/// Which menu window belongs to which mode class. No code reads it yet.
+struct AllModeWindows {
+    struct ModeWindow {
+        ModeClass mode = ModeClass::None;
+        Ref<GameObject> window;
+    };
+    std::vector<ModeWindow> modeWindows;
+};
