@@ -17,6 +17,12 @@ struct CarDefinition {
     /// In the car's axes from its origin (on the ground, midway between the axles).
     Vector3 centerOfMass{0, 0.35f, 0};
     Color body{0.9f, 0.9f, 0.9f}, glass{0.12f, 0.16f, 0.2f, 0.55f}, tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
+    /// The engine's final drive ratio (with the gear ratios it sets the engine speed at a road speed).
+    float effectiveGearRatio = 3.0f;
+    /// The driving assist's share of top speed given up in the sharpest bend, 0..1.
+    float assistIntensity = 0.45f;
+    /// Whether full throttle spins the tyres up (the wheels' burnout grip loss and wheel speed).
+    bool burnout = true;
 
     /// Reads and checks a definition; throws std::runtime_error "file: field: reason".
     static CarDefinition Load(const std::string& path);

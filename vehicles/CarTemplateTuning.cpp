@@ -1,0 +1,11 @@
+#include "vehicles/CarTemplateTuning.h"
+
+#include "engine/core/GameObject.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/Wheel.h"
+
+void CarTemplateTuning::ApplyTo(VehicleController& car) const {
+    car.engine.EffectiveGearRatio = effectiveGearRatio;
+    car.brakingAssist.intensity = assistIntensity;
+    for (Wheel* w : car.gameObject()->GetComponentsInChildren<Wheel>(true)) w->powered = burnout;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+
+class VehicleController;
+
+/// The car template's tuning of the driven car: values that override the module and wheel
+/// defaults. Plain data on the template root; CarSetup applies it once the car is assembled.
+class CarTemplateTuning : public Component {
+public:
+    /// Final drive ratio of the engine (with the gear ratios it sets the engine speed).
+    float effectiveGearRatio = 3.0f;
+    /// The driving assist's share of top speed given up in the sharpest bend, 0..1.
+    float assistIntensity = 0.45f;
+    /// Whether full throttle spins the tyres up (the wheels' burnout grip loss and wheel speed).
+    bool burnout = true;
+
+    /// Writes the values into the controller's modules and the engine's wheels.
+    void ApplyTo(VehicleController& car) const;
+};
