@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
@@ -17,6 +18,8 @@ struct CarDefinition {
     /// In the car's axes from its origin (on the ground, midway between the axles).
     Vector3 centerOfMass{0, 0.35f, 0};
     Color body{0.9f, 0.9f, 0.9f}, glass{0.12f, 0.16f, 0.2f, 0.55f}, tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
+    /// The gearbox's ratios, first gear first; empty keeps the engine's own.
+    std::vector<float> gearRatios;
     /// The engine's final drive ratio (with the gear ratios it sets the engine speed at a road speed).
     float effectiveGearRatio = 3.0f;
     /// The driving assist's share of top speed given up in the sharpest bend, 0..1.

@@ -242,6 +242,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     Child("DustPivot", rt, {0, 0.25f, -b.l / 2});
 
     auto* tuning = root.AddComponent<CarTemplateTuning>();
+    tuning->gearRatios = def.gearRatios;
     tuning->effectiveGearRatio = def.effectiveGearRatio;
     tuning->assistIntensity = def.assistIntensity;
     tuning->burnout = def.burnout;

@@ -5,6 +5,7 @@
 #include "vehicles/Wheel.h"
 
 void CarTemplateTuning::ApplyTo(VehicleController& car) const {
+    if (!gearRatios.empty()) car.engine.GearRatios = gearRatios;
     car.engine.EffectiveGearRatio = effectiveGearRatio;
     car.brakingAssist.intensity = assistIntensity;
     for (Wheel* w : car.gameObject()->GetComponentsInChildren<Wheel>(true)) w->powered = burnout;

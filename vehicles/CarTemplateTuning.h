@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 
 class VehicleController;
@@ -7,6 +9,8 @@ class VehicleController;
 /// defaults. Plain data on the template root; CarSetup applies it once the car is assembled.
 class CarTemplateTuning : public Component {
 public:
+    /// The gearbox's ratios, first gear first; empty keeps the engine's own.
+    std::vector<float> gearRatios;
     /// Final drive ratio of the engine (with the gear ratios it sets the engine speed).
     float effectiveGearRatio = 3.0f;
     /// The driving assist's share of top speed given up in the sharpest bend, 0..1.
