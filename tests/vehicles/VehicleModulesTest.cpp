@@ -403,6 +403,7 @@ TEST_F(ModulesTest, WheelGripUnderBurnout) {
     Frames(2);
     Wheel* w = car->engine.wheels[2].get();
     ASSERT_TRUE(w->IsGrounded);
+    w->powered = true;  // a tyre that burns out (the plain body's do not)
     w->motorTorque = E().torquePerWheel;  // full torque
     Frames(1);
     EXPECT_FLOAT_EQ(w->burnoutFactor, 1);
