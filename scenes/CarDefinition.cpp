@@ -31,7 +31,7 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     if (!j.is_object()) fail("(file)", "must be an object");
     const std::set<std::string> known = {"vehicleId", "shape",      "length",     "width", "height", "wheelBase",
                                          "trackWidth", "wheelRadius", "wheelWidth", "mass",  "centerOfMass", "colors",
-                                         "gearRatios", "effectiveGearRatio", "assistIntensity", "burnout"};
+                                         "gearRatios", "effectiveGearRatio", "assistIntensity", "assistMaxSteerAngle", "burnout"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!known.count(it.key())) fail(it.key(), "unknown field");
     CarDefinition d;
@@ -68,6 +68,7 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     }
     if (j.contains("effectiveGearRatio")) number("effectiveGearRatio", d.effectiveGearRatio, 0.5f, 10.0f);
     if (j.contains("assistIntensity")) number("assistIntensity", d.assistIntensity, 0.0f, 0.9f);
+    if (j.contains("assistMaxSteerAngle")) number("assistMaxSteerAngle", d.assistMaxSteerAngle, 0.0f, 120.0f);
     if (j.contains("burnout")) {
         if (!j["burnout"].is_boolean()) fail("burnout", "must be true or false");
         d.burnout = j["burnout"];

@@ -24,6 +24,8 @@ struct CarDefinition {
     float effectiveGearRatio = 3.0f;
     /// The driving assist's share of top speed given up in the sharpest bend, 0..1.
     float assistIntensity = 0.45f;
+    /// The driving assist's steering-help gain (its maxSteerAngle).
+    float assistMaxSteerAngle = 15.0f;
     /// Whether full throttle spins the tyres up (the wheels' burnout grip loss and wheel speed).
     bool burnout = true;
 

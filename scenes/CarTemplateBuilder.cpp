@@ -245,6 +245,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     tuning->gearRatios = def.gearRatios;
     tuning->effectiveGearRatio = def.effectiveGearRatio;
     tuning->assistIntensity = def.assistIntensity;
+    tuning->assistMaxSteerAngle = def.assistMaxSteerAngle;
     tuning->burnout = def.burnout;
 
     const int layer = Layer(ghost ? "Ghost" : "Player");

@@ -8,5 +8,6 @@ void CarTemplateTuning::ApplyTo(VehicleController& car) const {
     if (!gearRatios.empty()) car.engine.GearRatios = gearRatios;
     car.engine.EffectiveGearRatio = effectiveGearRatio;
     car.brakingAssist.intensity = assistIntensity;
+    car.brakingAssist.maxSteerAngle = assistMaxSteerAngle;
     for (Wheel* w : car.gameObject()->GetComponentsInChildren<Wheel>(true)) w->powered = burnout;
 }

@@ -1,7 +1,6 @@
 // Every catalogue car, at its base level and its last upgrade, on a circuit and a route: with
-// automatic throttle and the driving assist steering, the car covers a lap (the whole route),
-// and its standing start never calls for the automatic handbrake. The recoveries on the way are
-// printed with the lap time.
+// automatic throttle and the driving assist steering, the car covers a lap (the whole route)
+// with at most one recovery, and its standing start never calls for the automatic handbrake.
 #include <cstdio>
 #include <memory>
 #include <tuple>
@@ -25,7 +24,7 @@ using Case = std::tuple<const char*, const char*, Level>;
 
 class AssistLap : public CarFixture, public testing::WithParamInterface<Case> {};
 
-TEST_P(AssistLap, CoversTheTrackFromAStandingStart) {
+TEST_P(AssistLap, CoversTheTrackWithAtMostOneRecovery) {
     const auto [track, id, level] = GetParam();
     Object::DestroyImmediate(ground);
     TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
@@ -62,6 +61,7 @@ TEST_P(AssistLap, CoversTheTrackFromAStandingStart) {
     }
     std::printf("| %s | %d | %s | %.1f s | %d |\n", id, levelNo, track, frames * 0.02f, recoveries);
     EXPECT_GE(c->ProgressDistance(), goal) << "the car stalls on the way";
+    EXPECT_LE(recoveries, 1);
     if (level == Level::Base) EXPECT_FALSE(startHandbrake) << "the standing start calls for the automatic handbrake";
 }
 
