@@ -31,7 +31,7 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     if (!j.is_object()) fail("(file)", "must be an object");
     const std::set<std::string> known = {"vehicleId", "shape",      "length",     "width", "height", "wheelBase",
                                          "trackWidth", "wheelRadius", "wheelWidth", "mass",  "centerOfMass", "colors",
-                                         "gearRatios", "effectiveGearRatio", "assistIntensity", "assistMaxSteerAngle", "burnout"};
+                                         "drag", "gearRatios", "effectiveGearRatio", "assistIntensity", "assistMaxSteerAngle", "burnout"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!known.count(it.key())) fail(it.key(), "unknown field");
     CarDefinition d;
@@ -57,6 +57,7 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     number("wheelRadius", d.wheelRadius, 0.2f, 0.5f);
     number("wheelWidth", d.wheelWidth, 0.12f, 0.4f);
     number("mass", d.mass, 400.0f, 4000.0f);
+    if (j.contains("drag")) number("drag", d.drag, 0.0f, 1.0f);
     if (j.contains("gearRatios")) {
         const json& g = j["gearRatios"];
         if (!g.is_array() || g.size() < 2 || g.size() > 10) fail("gearRatios", "must list 2 to 10 ratios");

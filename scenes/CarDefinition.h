@@ -15,6 +15,8 @@ struct CarDefinition {
     float length = 4.0f, width = 1.75f, height = 1.4f;
     float wheelBase = 2.5f, trackWidth = 1.5f, wheelRadius = 0.32f, wheelWidth = 0.22f;
     float mass = 1100.0f;
+    /// The body's linear drag (velocity damping per second).
+    float drag = 0.05f;
     /// In the car's axes from its origin (on the ground, midway between the axles).
     Vector3 centerOfMass{0, 0.35f, 0};
     Color body{0.9f, 0.9f, 0.9f}, glass{0.12f, 0.16f, 0.2f, 0.55f}, tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};

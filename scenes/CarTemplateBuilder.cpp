@@ -189,7 +189,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
 
     auto* rb = root.AddComponent<Rigidbody>();
     rb->setMass(def.mass);
-    rb->setDrag(0.05f);
+    rb->setDrag(def.drag);
     rb->setAngularDrag(0.05f);
     rb->setKinematic(ghost);
     BodyColliders(root, def);

@@ -156,6 +156,10 @@ TEST_F(CarTuning, EveryClassMeetsItsTargetsAtBaseLevelAndLastUpgrade) {
             EXPECT_GE(f.skidRatio, 1.3f) << what << ": the handbrake turn drifts with margin";
             EXPECT_GT(f.driftAfter, 0) << what;
             EXPECT_GT(f.settleAfter, 0) << what << ": the slide is caught again";
+            // The gearing keeps the engine inside its range up to the level's top speed.
+            EXPECT_GE(f.rpmTop, 2000) << what << ": engine speed at top speed";
+            EXPECT_LE(f.rpmMax, 7000) << what << ": engine speed over the run";
+            EXPECT_LE(f.fillMax, 1.0f) << what << ": rev-counter fill";
             EXPECT_FALSE(f.autoHandbrake) << what << ": a standing start at full throttle trips the automatic handbrake";
         }
     }
