@@ -62,7 +62,9 @@ TEST_P(AssistLap, CoversTheTrackWithAtMostOneRecovery) {
     std::printf("| %s | %d | %s | %.1f s | %d |\n", id, levelNo, track, frames * 0.02f, recoveries);
     EXPECT_GE(c->ProgressDistance(), goal) << "the car stalls on the way";
     EXPECT_LE(recoveries, 1);
-    if (level == Level::Base) EXPECT_FALSE(startHandbrake) << "the standing start calls for the automatic handbrake";
+    if (level == Level::Base) {
+        EXPECT_FALSE(startHandbrake) << "the standing start calls for the automatic handbrake";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, AssistLap,
