@@ -30,7 +30,8 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     }
     if (!j.is_object()) fail("(file)", "must be an object");
     const std::set<std::string> known = {"vehicleId", "shape",      "length",     "width", "height", "wheelBase",
-                                         "trackWidth", "wheelRadius", "wheelWidth", "mass",  "centerOfMass", "colors"};
+                                         "trackWidth", "wheelRadius", "wheelWidth", "mass",  "centerOfMass", "colors",
+                                         "drag", "gearRatios", "effectiveGearRatio", "assistIntensity", "assistMaxSteerAngle", "burnout"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!known.count(it.key())) fail(it.key(), "unknown field");
     CarDefinition d;
@@ -56,6 +57,23 @@ CarDefinition CarDefinition::Parse(const std::string& text, const std::string& s
     number("wheelRadius", d.wheelRadius, 0.2f, 0.5f);
     number("wheelWidth", d.wheelWidth, 0.12f, 0.4f);
     number("mass", d.mass, 400.0f, 4000.0f);
+    if (j.contains("drag")) number("drag", d.drag, 0.0f, 1.0f);
+    if (j.contains("gearRatios")) {
+        const json& g = j["gearRatios"];
+        if (!g.is_array() || g.size() < 2 || g.size() > 10) fail("gearRatios", "must list 2 to 10 ratios");
+        for (const json& r : g) {
+            if (!r.is_number() || r.get<float>() <= 0) fail("gearRatios", "must hold positive numbers");
+            if (!d.gearRatios.empty() && r.get<float>() >= d.gearRatios.back()) fail("gearRatios", "must fall from gear to gear");
+            d.gearRatios.push_back(r.get<float>());
+        }
+    }
+    if (j.contains("effectiveGearRatio")) number("effectiveGearRatio", d.effectiveGearRatio, 0.5f, 10.0f);
+    if (j.contains("assistIntensity")) number("assistIntensity", d.assistIntensity, 0.0f, 0.9f);
+    if (j.contains("assistMaxSteerAngle")) number("assistMaxSteerAngle", d.assistMaxSteerAngle, 0.0f, 120.0f);
+    if (j.contains("burnout")) {
+        if (!j["burnout"].is_boolean()) fail("burnout", "must be true or false");
+        d.burnout = j["burnout"];
+    }
     if (d.wheelBase + 2 * d.wheelRadius > d.length) fail("wheelBase", "the wheels must fit inside the body length");
     if (d.trackWidth > d.width) fail("trackWidth", "must not exceed the body width");
     if (j.contains("centerOfMass")) {

@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/MeshBuilder.h"
+#include "vehicles/CarTemplateTuning.h"
 
 namespace {
 int Layer(const char* name) {
@@ -188,7 +189,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
 
     auto* rb = root.AddComponent<Rigidbody>();
     rb->setMass(def.mass);
-    rb->setDrag(0.05f);
+    rb->setDrag(def.drag);
     rb->setAngularDrag(0.05f);
     rb->setKinematic(ghost);
     BodyColliders(root, def);
@@ -239,6 +240,13 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     Child("RallyCamPos", rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
     Child("DriverFrontPos", rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
     Child("DustPivot", rt, {0, 0.25f, -b.l / 2});
+
+    auto* tuning = root.AddComponent<CarTemplateTuning>();
+    tuning->gearRatios = def.gearRatios;
+    tuning->effectiveGearRatio = def.effectiveGearRatio;
+    tuning->assistIntensity = def.assistIntensity;
+    tuning->assistMaxSteerAngle = def.assistMaxSteerAngle;
+    tuning->burnout = def.burnout;
 
     const int layer = Layer(ghost ? "Ghost" : "Player");
     root.setTag(ghost ? "Ghost" : "Player");

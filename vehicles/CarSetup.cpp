@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "frontend/SetVehicleStyle.h"
 #include "vehicles/CarAntiRollBar.h"
+#include "vehicles/CarTemplateTuning.h"
 #include "vehicles/ChildSearch.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/Wheel.h"
@@ -59,6 +60,7 @@ VehicleController* CarSetup::Apply(GameObject* car, const VehicleLevelSpec& spec
         bar->wheels.emplace_back(w);
     }
     bar->Build();
+    if (const CarTemplateTuning* tuning = car->GetComponent<CarTemplateTuning>()) tuning->ApplyTo(*controller);
     controller->Validate();
     controller->Initialize(playMode, isArena, spec);
     return controller;

@@ -4,6 +4,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicles/CarTemplateTuning.h"
 
 GameObject* FallbackCarBody::Build(const std::string& name) {
     GameObject* root = GameObject::Create(name);
@@ -36,5 +37,7 @@ GameObject* FallbackCarBody::Build(const std::string& name) {
     auto* rb = root->AddComponent<Rigidbody>();
     rb->setMass(mass);
     rb->setAngularDrag(0.05f);
+    // Tyres as the catalogue's templates have them (the content's torque assumes no burnout).
+    root->AddComponent<CarTemplateTuning>()->burnout = false;
     return root;
 }

@@ -2,16 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "foundation/Layers.h"
 #include "vehicles/TireMarksRenderer.h"
 #include "vehicles/VehicleController.h"
 
 namespace {
 constexpr float kTwoPi = 2.0f * Mathf::PI;
-// The least grip any surface leaves (ice-like ground still steers a little).
-constexpr float kMinSurfaceGrip = 0.2f;
 }
 
 void Wheel::ApplyBrakeTorque(float torque) {
@@ -34,7 +30,6 @@ void Wheel::Step() {
     deltaTime = Time::fixedDeltaTime();
     lastFixedUpdateTime = Time::time();
     CastRay();
-    surfaceGrip = SurfaceGrip();
 
     const VehicleController& c = *car.get();
     const float circumference = kTwoPi * radius;
@@ -47,15 +42,6 @@ void Wheel::Step() {
     // The drive force is applied even when there is nothing to rub against, or a car at rest
     // on flat ground could never move off: only an exactly zero sum is skipped.
     FrictionAndDrive(*body, true);
-}
-
-float Wheel::SurfaceGrip() const {
-    if (!IsGrounded || !hit.collider) return 1.0f;
-    // Only the track's road carries a surface grip; verges and props keep the tyres' own.
-    const GameObject* ground = hit.collider->gameObject();
-    if (!ground || ground->layer() != Layers::roadLayer) return 1.0f;
-    const float f = hit.collider->friction();
-    return f > 0 ? Mathf::Clamp(f, kMinSurfaceGrip, 1.0f) : 1.0f;
 }
 
 void Wheel::GripFactors(Rigidbody& body) {
@@ -74,9 +60,8 @@ void Wheel::GripFactors(Rigidbody& body) {
     spinoutFactor = Mathf::Lerp(spinoutFactor, spinoutFactorTarget, deltaTime);
     spinoutGrip = Mathf::Lerp(1.0f, 1.0f - c.drift.SpinoutSlipEffect, spinoutFactor);
     lastSideGrip = Mathf::Min(sideSlideGrip, Mathf::Min(burnoutGrip, spinoutGrip));
-    // Loose and slippery ground takes grip both ways: longer braking, weaker drive, wider slides.
-    _forwardGrip = forwardGrip * burnoutGrip * surfaceGrip;
-    _sidewaysGrip = sidewaysGrip * lastSideGrip * surfaceGrip;
+    _forwardGrip = forwardGrip * burnoutGrip;
+    _sidewaysGrip = sidewaysGrip * lastSideGrip;
 }
 
 void Wheel::Update() {

@@ -20,9 +20,6 @@ public:
     float rbAngularVelocity = 0;
     float lastSideGrip = 1;
     float burnoutRpm = 0;
-    /// Grip of the ground under the wheel: the friction of the collider the ray hit (the track
-    /// builder gives asphalt 1, gravel 0.7, snow 0.45), 1 when airborne or on a frictionless hit.
-    float surfaceGrip = 1;
 
     /// Sets the brake torque and the rolling friction that goes with it.
     void ApplyBrakeTorque(float torque);
@@ -38,6 +35,5 @@ protected:
     void Update() override;
 
 private:
-    float SurfaceGrip() const;
     void GripFactors(Rigidbody& body);
 };

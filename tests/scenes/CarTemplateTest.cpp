@@ -118,6 +118,13 @@ TEST_F(CarTemplateTest, BadCarDefinitionsAreRefused) {
         {R"({"vehicleId": "X", "length": 4})", "X.json: width: is missing"},
         {"{" + ok + R"(, "centerOfMass": [0, 3, 0]})", "X.json: centerOfMass: must lie inside"},
         {"{" + ok + R"(, "colors": {"body": [2, 0, 0]}})", "X.json: colors.body:"},
+        {"{" + ok + R"(, "gearRatios": [9, 12]})", "X.json: gearRatios: must fall"},
+        {"{" + ok + R"(, "gearRatios": [9]})", "X.json: gearRatios: must list"},
+        {"{" + ok + R"(, "effectiveGearRatio": 0})", "X.json: effectiveGearRatio: must be in"},
+        {"{" + ok + R"(, "drag": -0.1})", "X.json: drag: must be in"},
+        {"{" + ok + R"(, "assistIntensity": 1.5})", "X.json: assistIntensity: must be in"},
+        {"{" + ok + R"(, "assistMaxSteerAngle": "wide"})", "X.json: assistMaxSteerAngle: must be a number"},
+        {"{" + ok + R"(, "burnout": 1})", "X.json: burnout: must be true or false"},
     };
     for (const Case& c : cases) {
         try {

@@ -19,6 +19,10 @@ struct Figures {
     float skidRatio = 0;   // the handbrake turn's largest skid over the drift limit
     float driftAfter = -1; // s from pulling the handbrake to IsDrifting
     float settleAfter = -1;// s from releasing everything to driving straight (no drift, yaw < 5 deg/s)
+    float rpmTop = 0;      // engine speed after the minute of full throttle
+    float rpmMax = 0;      // highest engine speed over that minute
+    float fillMax = 0;     // highest rev-counter fill over that minute
+    bool autoHandbrake = false;  // the automatic handbrake engaged during the standing start
 };
 
 const char* ClassName(VehicleClass c) {
@@ -82,8 +86,12 @@ protected:
             Frames(1);
             if (f.t100 < 0 && Kmh() >= 100) f.t100 = (i + 1) * 0.02f;
             if (f.tTop < 0 && Kmh() >= 0.98f * spec.maxSpeed) f.tTop = (i + 1) * 0.02f;
+            f.autoHandbrake = f.autoHandbrake || car->inputs.HandbrakeActive;
+            f.rpmMax = Mathf::Max(f.rpmMax, car->engine.RPM);
+            f.fillMax = Mathf::Max(f.fillMax, car->telemeter.RPMFill);
         }
         f.top = Kmh();
+        f.rpmTop = car->engine.RPM;
         Drop();
         // Braking from 100 km/h.
         SpawnCatalogue(id, spec, {10, 0, 0});
@@ -125,8 +133,8 @@ protected:
 TEST_F(CarTuning, EveryClassMeetsItsTargetsAtBaseLevelAndLastUpgrade) {
     VehicleDB& db = *settings->assets.vehicleDB;
     ASSERT_FALSE(db.vehicleList.empty());
-    std::printf("%-16s %-9s lvl  0-100 s  top km/h (level)  to 98%% s  100-0 m  skid/limit  drift s  settle s\n", "car",
-                "class");
+    std::printf("%-16s %-9s lvl  0-100 s  top km/h (level)  to 98%% s  100-0 m  skid/limit  drift s  settle s  rpm@top"
+                "  rpm max  fill max  auto-hb\n", "car", "class");
     for (const Vehicle* v : db.vehicleList) {
         const auto* levels = db.FindTechnicSpecs(v->vehicleClass);
         ASSERT_NE(levels, nullptr) << v->vehicleId;
@@ -134,9 +142,10 @@ TEST_F(CarTuning, EveryClassMeetsItsTargetsAtBaseLevelAndLastUpgrade) {
         for (int level : {v->level, last}) {
             const VehicleLevelSpec& spec = (*levels)[static_cast<size_t>(level - 1)];
             const Figures f = Measure(v->vehicleId, spec);
-            std::printf("%-16s %-9s %3d  %7.2f  %8.1f (%3.0f)  %8.1f  %7.1f  %10.2f  %7.2f  %8.2f\n", v->vehicleId.c_str(),
-                        ClassName(v->vehicleClass), level, f.t100, f.top, spec.maxSpeed, f.tTop, f.brake, f.skidRatio,
-                        f.driftAfter, f.settleAfter);
+            std::printf("%-16s %-9s %3d  %7.2f  %8.1f (%3.0f)  %8.1f  %7.1f  %10.2f  %7.2f  %8.2f  %7.0f  %7.0f  %8.2f  %7s\n",
+                        v->vehicleId.c_str(), ClassName(v->vehicleClass), level, f.t100, f.top, spec.maxSpeed, f.tTop,
+                        f.brake, f.skidRatio, f.driftAfter, f.settleAfter, f.rpmTop, f.rpmMax, f.fillMax,
+                        f.autoHandbrake ? "yes" : "no");
             const std::string what = v->vehicleId + " level " + std::to_string(level);
             EXPECT_NEAR(f.t100, Target100(v->vehicleClass, level), kWindow100) << what << ": 0-100 km/h";
             EXPECT_NEAR(f.top, spec.maxSpeed, spec.maxSpeed * 0.02f) << what << ": the level's top speed";
@@ -147,6 +156,11 @@ TEST_F(CarTuning, EveryClassMeetsItsTargetsAtBaseLevelAndLastUpgrade) {
             EXPECT_GE(f.skidRatio, 1.3f) << what << ": the handbrake turn drifts with margin";
             EXPECT_GT(f.driftAfter, 0) << what;
             EXPECT_GT(f.settleAfter, 0) << what << ": the slide is caught again";
+            // The gearing keeps the engine inside its range up to the level's top speed.
+            EXPECT_GE(f.rpmTop, 2000) << what << ": engine speed at top speed";
+            EXPECT_LE(f.rpmMax, 7000) << what << ": engine speed over the run";
+            EXPECT_LE(f.fillMax, 1.0f) << what << ": rev-counter fill";
+            EXPECT_FALSE(f.autoHandbrake) << what << ": a standing start at full throttle trips the automatic handbrake";
         }
     }
 }

@@ -403,6 +403,7 @@ TEST_F(ModulesTest, WheelGripUnderBurnout) {
     Frames(2);
     Wheel* w = car->engine.wheels[2].get();
     ASSERT_TRUE(w->IsGrounded);
+    w->powered = true;  // a tyre that burns out (the plain body's do not)
     w->motorTorque = E().torquePerWheel;  // full torque
     Frames(1);
     EXPECT_FLOAT_EQ(w->burnoutFactor, 1);
@@ -411,6 +412,20 @@ TEST_F(ModulesTest, WheelGripUnderBurnout) {
     w->motorTorque = E().torquePerWheel;
     Frames(1);
     EXPECT_NEAR(w->_forwardGrip, 0.62f, 1e-5) << "no burnout grip loss with the handbrake";
+}
+
+TEST_F(ModulesTest, WheelGripIsTheTyresOnAnyGround) {
+    // A slippery road collider (snow-like friction) leaves the tyre model's grips as they are.
+    ground->GetComponent<MeshCollider>()->setFriction(0.45f);
+    Frames(2);
+    Move({0, 0, 10});
+    Frames(1);
+    for (auto& ref : E().wheels) {
+        Wheel* w = ref.get();
+        ASSERT_TRUE(w->IsGrounded);
+        EXPECT_FLOAT_EQ(w->_forwardGrip, w->forwardGrip) << "no throttle: no burnout loss";
+        EXPECT_NEAR(w->_sidewaysGrip, w->sidewaysGrip, 0.02f * w->sidewaysGrip) << "rolling straight: no slide loss";
+    }
 }
 
 TEST_F(ModulesTest, AirborneWheelAppliesNothingAndLaysNoMarks) {
@@ -533,10 +548,15 @@ TEST_F(ModulesTest, SlowDownLaw) {
 TEST_F(ModulesTest, RecoveryTimeouts) {
     WithRoute();
     car->SetActive(true, 0);
-    struct Row { int grounded; bool collision; float speed; float timeout; const char* what; } rows[] = {
-        {2, false, 0, 1.1f, "fewer than 3 wheels down"},
-        {4, true, 1, 1.2f, "against an off-road wall below 3 m/s"},
-        {4, true, 5, -1, "moving on at 5 m/s against the wall"},
+    // yaw: the car's heading against the route's direction (+z), degrees; the recovery angle is 75.
+    struct Row { int grounded; bool collision; float speed; float yaw; float timeout; const char* what; } rows[] = {
+        {2, false, 0, 0, 1.1f, "fewer than 3 wheels down"},
+        {4, true, 1, 0, 1.2f, "against an off-road wall below 3 m/s"},
+        {4, true, 5, 0, -1, "moving on at 5 m/s against the wall"},
+        {4, false, 1, 76, 1.2f, "turned across the road beyond the recovery angle, below 3 m/s"},
+        {4, false, 1, -76, 1.2f, "turned the other way beyond the recovery angle"},
+        {4, false, 1, 74, -1, "turned just inside the recovery angle"},
+        {4, false, 5, 120, -1, "turned across the road but moving at 5 m/s"},
     };
     for (const Row& r : rows) {
         Frames(30);  // any earlier recovery is over
@@ -549,7 +569,9 @@ TEST_F(ModulesTest, RecoveryTimeouts) {
             t += 0.02f;
             car->engine.GroundedWheels = r.grounded;
             car->HasCollision = r.collision;
-            Move({0, 0, r.speed});
+            const Quaternion heading = Quaternion::Euler(0, r.yaw, 0);
+            car->transform()->setRotation(heading);
+            Move(heading * Vector3{0, 0, r.speed});
             car->_Update();
             recovered = car->Recovering;
         }
