@@ -23,20 +23,9 @@
 #include "engine/ui/UIInputBridge.h"
 #include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
-#include "foundation/ContentLoader.h"
-#include "foundation/Layers.h"
 #include "engine/core/Timing.h"
-#include "scenes/BootScenes.h"
+#include "scenes/GameContent.h"
 #include "vehicles/DriveHarness.h"
-#include "scenes/CarTemplateBuilder.h"
-#include "scenes/TrackSceneBuilder.h"
-
-namespace {
-std::string ContentDir() {
-    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
-    return RALLY_CONTENT_DIR;
-}
-}  // namespace
 
 bool RallyApp::StartSubsystems() {
     Device::SetApplicationIdentifier(RALLY_APP_ID);
@@ -115,9 +104,8 @@ void RallyApp::OnSceneLoaded(Scene* scene) {
 
 bool RallyApp::LoadContent() {
     try {
-        ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(ContentDir()));
-        Layers::Init();
-        ContentLoader::LoadAll(ContentDir());  // validated once here so bad content stops the start
+        // Every content file is read and checked here, once, so bad content stops the start.
+        GameContent::Install(GameContent::DefaultDir());
     } catch (const ContentError& e) {
         std::fprintf(stderr, "rally: bad content: %s\n", e.what());
         return false;
@@ -129,14 +117,6 @@ int RallyApp::Run() {
     if (options_.seed) Random::InitState(*options_.seed);
     if (!LoadContent()) return 1;
 
-    BootScenes::Register(ContentDir());
-    try {
-        TrackSceneBuilder::RegisterAll(ContentDir());
-        CarTemplateBuilder::RegisterAll(ContentDir());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "rally: bad content: %s\n", e.what());
-        return 1;
-    }
     if (!options_.scene.empty() && !SceneManager::Exists(options_.scene)) {
         std::fprintf(stderr, "rally: no scene named '%s'\n", options_.scene.c_str());
         return 2;

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "scenes/CarTemplateBuilder.h"
+#include "scenes/GameContent.h"
 #include "scenes/TrackCurve.h"
 #include "scenes/TrackDefinition.h"
 #include "scenes/TrackLayout.h"
@@ -28,13 +29,7 @@ void Setup() {
     SceneManager::ClearRegistry();
     Physics::Install();
     LayerMask::ResetNames();
-    std::ifstream in(std::string(RALLY_CONTENT_DIR) + "/layers.json");
-    nlohmann::json j;
-    in >> j;
-    for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it)
-        LayerMask::SetLayerName(std::stoi(it.key()), it.value().get<std::string>());
-    TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
+    GameContent::Install(RALLY_CONTENT_DIR);
 }
 
 void BM_BuildLargestTrack(benchmark::State& state) {

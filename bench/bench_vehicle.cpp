@@ -10,8 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "foundation/ContentLoader.h"
 #include "foundation/Layers.h"
+#include "scenes/GameContent.h"
 #include "vehicles/CarAntiRollBar.h"
 #include "vehicles/CarSetup.h"
 #include "vehicles/FallbackCarBody.h"
@@ -52,9 +52,8 @@ Slots* World(int cars) {
     SceneManager::ClearRegistry();
     Physics::Install();
     Input::Install();
-    ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(RALLY_CONTENT_DIR));
-    Layers::Init();
-    InputManager::ResetForTests();
+    GameContent::Install(RALLY_CONTENT_DIR);
+    GameContent::ResetState();
     InputManager::AutoThrottle = true;
     GameObject* ground = GameObject::Create("Ground");
     ground->setLayer(Layers::roadLayer);

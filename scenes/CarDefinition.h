@@ -18,7 +18,7 @@ struct CarDefinition {
     Vector3 centerOfMass{0, 0.35f, 0};
     Color body{0.9f, 0.9f, 0.9f}, glass{0.12f, 0.16f, 0.2f, 0.55f}, tyre{0.08f, 0.08f, 0.08f}, rim{0.7f, 0.7f, 0.72f};
 
-    /// Reads and checks a definition; throws std::runtime_error "file: field: reason".
+    /// Reads and checks a definition; throws a ContentError "file: field: reason".
     static CarDefinition Load(const std::string& path);
     static CarDefinition Parse(const std::string& text, const std::string& source);
 };

@@ -1,11 +1,7 @@
 #include "scenes/CarTemplateBuilder.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -16,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
 
 namespace {
@@ -250,17 +247,6 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     }
 }
 
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot open the file");
-    try {
-        nlohmann::json j;
-        in >> j;
-        return j;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(path + ": (file): not valid JSON: " + e.what());
-    }
-}
 }  // namespace
 
 MeshPtr CarTemplateBuilder::BodyMesh(const CarDefinition& def) {
@@ -315,38 +301,28 @@ void CarTemplateBuilder::BuildOpponent(GameObject& root) {
     root.SetLayerRecursively(Layer("AI"));
 }
 
-std::vector<std::string> CarTemplateBuilder::RegisterAll(const std::string& contentDir) {
-    const std::string catalogue = contentDir + "/vehicles.json";
-    nlohmann::json j = ReadJson(catalogue);
-    if (!j.contains("vehicles") || !j["vehicles"].is_array()) throw std::runtime_error(catalogue + ": vehicles: must be a list");
+std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content) {
+    const VehicleDB& db = *content.settings.assets.vehicleDB;
     std::vector<std::string> registered;
-    for (size_t i = 0; i < j["vehicles"].size(); ++i) {
-        const auto& v = j["vehicles"][i];
-        const std::string at = catalogue + ": vehicles[" + std::to_string(i) + "]";
-        if (!v.contains("vehicleId") || !v["vehicleId"].is_string()) throw std::runtime_error(at + ".vehicleId: must be a text");
-        const std::string id = v["vehicleId"];
-        const std::string path = contentDir + "/cars/" + id + ".json";
-        auto def = std::make_shared<CarDefinition>(CarDefinition::Load(path));
-        if (def->vehicleId != id) throw std::runtime_error(path + ": vehicleId: must be '" + id + "' as in vehicles.json");
+    const auto& vehicles = db.vehicles.userVehicles;
+    for (size_t i = 0; i < vehicles.size() && i < content.cars.size(); ++i) {
+        const Vehicle& v = vehicles[i]->vehicle();
+        std::shared_ptr<const CarDefinition> def = content.cars[i];
         auto player = [def](GameObject& root) { BuildPlayer(root, *def); };
-        std::string playerPrefab = v.value("playerPrefab", "Car_" + id);
+        const std::string playerPrefab = v.playerPrefab.empty() ? "Car_" + v.vehicleId : v.playerPrefab;
         Prefab::Register(playerPrefab, player);
         registered.push_back(playerPrefab);
-        if (playerPrefab != id) {
-            Prefab::Register(id, player);
-            registered.push_back(id);
+        if (playerPrefab != v.vehicleId) {
+            Prefab::Register(v.vehicleId, player);
+            registered.push_back(v.vehicleId);
         }
-        if (v.contains("ghostPrefab") && v["ghostPrefab"].is_string()) {
-            Prefab::Register(v["ghostPrefab"], [def](GameObject& root) { BuildGhost(root, *def); });
-            registered.push_back(v["ghostPrefab"]);
+        if (!v.ghostPrefab.empty()) {
+            Prefab::Register(v.ghostPrefab, [def](GameObject& root) { BuildGhost(root, *def); });
+            registered.push_back(v.ghostPrefab);
         }
     }
-    std::string opponent = j.value("ghostPrefab", std::string(kOpponentPrefab));
+    const std::string opponent = db.ghostPrefab.empty() ? std::string(kOpponentPrefab) : db.ghostPrefab;
     Prefab::Register(opponent, [](GameObject& root) { BuildOpponent(root); });
     registered.push_back(opponent);
-    if (j.contains("ghostMeshes") && j["ghostMeshes"].is_array())
-        for (size_t i = 0; i < j["ghostMeshes"].size(); ++i)
-            if (!j["ghostMeshes"][i].is_string() || !OpponentMesh(j["ghostMeshes"][i]))
-                throw std::runtime_error(catalogue + ": ghostMeshes[" + std::to_string(i) + "]: no generated opponent mesh of that name");
     return registered;
 }

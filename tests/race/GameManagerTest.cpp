@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "foundation/ContentLoader.h"
+#include "scenes/GameContent.h"
 #include "foundation/Delegates.h"
 #include "foundation/Track.h"
 #include "race/Arena.h"
@@ -20,11 +20,11 @@ namespace {
 class GameManagerTest : public EngineFixture {
 protected:
     GameManager* gm = nullptr;
+    GameContent* content = nullptr;
     void SetUp() override {
         EngineFixture::SetUp();
-        Delegates::ClearAll();
-        GameManager::optionsListenersAttached = false;
-        GameManager::socialListenersAttached = false;
+        content = &GameContent::Install(RALLY_CONTENT_DIR);
+        GameContent::ResetState();
         gm = Spawn();
         Frames(1);
         ASSERT_EQ(GameManager::Instance, gm);
@@ -32,7 +32,7 @@ protected:
     }
     GameManager* Spawn() {
         auto* m = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        m->allSettings = ContentLoader::LoadAll(RALLY_CONTENT_DIR);
+        m->allSettings = content->NewSettings();
         return m;
     }
     ModeCore* CoreOf(ModeClass c) {
