@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
+#include "vehicles/CarParts.h"
 
 namespace {
 int Layer(const char* name) {
@@ -190,52 +191,52 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     rb->setKinematic(ghost);
     BodyColliders(root, def);
     rb->setCenterOfMass(def.centerOfMass);
-    Child("COM", rt, def.centerOfMass);
+    Child(CarParts::COM, rt, def.centerOfMass);
 
-    GameObject* suspension = Child("SuspensionPivot", rt);
-    GameObject* roughness = Child("RoughnessPivot", suspension->transform());
-    GameObject* kasaBone = Child("Kasa", roughness->transform());
-    GameObject* kasa = Child("kasa", kasaBone->transform());
+    GameObject* suspension = Child(CarParts::SuspensionPivot, rt);
+    GameObject* roughness = Child(CarParts::RoughnessPivot, suspension->transform());
+    GameObject* kasaBone = Child(CarParts::BodyBone, roughness->transform());
+    GameObject* kasa = Child(CarParts::Body, kasaBone->transform());
     Visual(kasa, CarTemplateBuilder::BodyMesh(def), Shader::CarPaint, def.body);
-    GameObject* glass = Child("glass", kasaBone->transform());
+    GameObject* glass = Child(CarParts::Glass, kasaBone->transform());
     Visual(glass, CarTemplateBuilder::GlassMesh(def), Shader::Glass, def.glass);
 
-    GameObject* flare = Child("LensFlare", kasaBone->transform());
+    GameObject* flare = Child(CarParts::LensFlare, kasaBone->transform());
     MeshBuilder lights;
     for (float s : {-1.0f, 1.0f}) {
         float x = s * (b.w / 2 - 0.22f), y = b.belt - 0.12f, z = TailZ(b, y) - 0.005f;
         lights.Quad({x + 0.16f, y - 0.06f, z}, {x - 0.16f, y - 0.06f, z}, {x - 0.16f, y + 0.06f, z}, {x + 0.16f, y + 0.06f, z},
                     Color::white());
     }
-    GameObject* one = Child("1", flare->transform());
+    GameObject* one = Child(CarParts::BrakeLights, flare->transform());
     Visual(one, lights.Build(def.vehicleId + "_BrakeLights"), Shader::Additive, {1.0f, 0.1f, 0.05f});
-    GameObject* fog = Child("FogLight", kasaBone->transform(), {0, b.sill + 0.1f, b.l / 2 + 0.1f});
+    GameObject* fog = Child(CarParts::FogLight, kasaBone->transform(), {0, b.sill + 0.1f, b.l / 2 + 0.1f});
     MeshBuilder fogMesh;
     for (float s : {-1.0f, 1.0f}) fogMesh.Box({s * (b.w / 2 - 0.35f), 0, 0}, {0.18f, 0.08f, 0.02f}, Color::white());
     Visual(fog, fogMesh.Build(def.vehicleId + "_FogLights"), Shader::Additive, {1.0f, 0.9f, 0.55f});
-    Child("Exhaust", kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
+    Child(CarParts::Exhaust, kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
 
-    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};
+    const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};  // in the order of CarParts::Wheels
     MeshPtr wheel = CarTemplateBuilder::WheelMesh(def);
     MaterialPtr wheelMat = MakeMaterial(Shader::Lit, Color::white(), def.vehicleId + "_Wheel");
     const int wheelLayer = Layer("Wheel");
     std::vector<GameObject*> wheels;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < CarParts::Wheels.size(); ++i) {
+        const std::string name = std::string(CarParts::WheelPrefix) + CarParts::Wheels[i];
         Vector3 at{xs[i] * def.trackWidth / 2, def.wheelRadius, zs[i] * def.wheelBase / 2};
-        GameObject* w = Child(names[i], rt, at);
+        GameObject* w = Child(name, rt, at);
         wheels.push_back(w);
-        GameObject* v = Child(std::string(names[i]) + "_Visual", rt, at);
+        GameObject* v = Child(name + CarParts::VisualSuffix, rt, at);
         v->AddComponent<MeshFilter>(wheel);
         v->AddComponent<MeshRenderer>(wheelMat);
     }
 
-    Child("FrontViewPos", rt, {0, b.h * 0.78f, b.l / 2 + 0.15f});
-    Child("BackViewPos", rt, {0, b.h + 0.5f, -b.l / 2 - 4.0f});
-    Child("ArcadeCamPos", rt, {0, b.h + 1.3f, -b.l / 2 - 5.5f});
-    Child("RallyCamPos", rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
-    Child("DriverFrontPos", rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
-    Child("DustPivot", rt, {0, 0.25f, -b.l / 2});
+    Child(CarParts::FrontViewPos, rt, {0, b.h * 0.78f, b.l / 2 + 0.15f});
+    Child(CarParts::BackViewPos, rt, {0, b.h + 0.5f, -b.l / 2 - 4.0f});
+    Child(CarParts::ArcadeCamPos, rt, {0, b.h + 1.3f, -b.l / 2 - 5.5f});
+    Child(CarParts::RallyCamPos, rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
+    Child(CarParts::DriverFrontPos, rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
+    Child(CarParts::DustPivot, rt, {0, 0.25f, -b.l / 2});
 
     const int layer = Layer(ghost ? "Ghost" : "Player");
     root.setTag(ghost ? "Ghost" : "Player");
