@@ -11,7 +11,6 @@ public:
 private:
     bool LoadContent();
     bool StartSubsystems();
-    bool StartRenderer();
     void OnSceneLoaded(class Scene* scene);
     RallyOptions options_;
     int exitCode_ = 0;

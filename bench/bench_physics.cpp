@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -27,7 +28,7 @@ const char* kLargest = "CanyonRoute";
 void Setup() {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
     SceneManager::ClearRegistry();
-    Physics::Install();
+    EngineSubsystems::Start({.physics = true});
     LayerMask::ResetNames();
     GameContent::Install(RALLY_CONTENT_DIR);
 }

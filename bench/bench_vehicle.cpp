@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -50,8 +51,7 @@ VehicleLevelSpec Spec() {
 Slots* World(int cars) {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
     SceneManager::ClearRegistry();
-    Physics::Install();
-    Input::Install();
+    EngineSubsystems::Start({.physics = true, .input = true});
     GameContent::Install(RALLY_CONTENT_DIR);
     GameContent::ResetState();
     InputManager::AutoThrottle = true;

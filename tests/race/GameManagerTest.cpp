@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "scenes/GameContent.h"
 #include "foundation/Delegates.h"
-#include "engine/physics/Physics.h"
+#include "engine/boot/EngineSubsystems.h"
 #include "foundation/License.h"
 #include "foundation/Track.h"
 #include "race/Arena.h"
@@ -25,7 +25,7 @@ protected:
     GameContent* content = nullptr;
     void SetUp() override {
         EngineFixture::SetUp();
-        Physics::Install();
+        EngineSubsystems::Start({.physics = true});
         content = &GameContent::Install(RALLY_CONTENT_DIR);
         GameContent::ResetState();
         gm = Spawn();

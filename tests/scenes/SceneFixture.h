@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Physics.h"
@@ -18,7 +19,7 @@ class SceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Physics::Install();
+        EngineSubsystems::Start({.physics = true});
         Physics::ResetLayerCollisionMatrix();
         LayerMask::ResetNames();
         content = &GameContent::Install(RALLY_CONTENT_DIR);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -54,9 +55,8 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        Physics::Install();
+        EngineSubsystems::Start({.physics = true, .input = true});
         Physics::ResetLayerCollisionMatrix();
-        Input::Install();
         content = &GameContent::Install(RALLY_CONTENT_DIR);
         GameContent::ResetState();
         ground = GameObject::Create("Ground");
