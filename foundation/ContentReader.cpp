@@ -33,6 +33,9 @@ std::string Number(float v) {
     return out.str();
 }
 
+// Times, values and tangents of a designer curve stay within this magnitude.
+constexpr float kMaxCurveNumber = 10'000;
+
 // The reason for a number outside lo..hi: a negative one where 0 is the least says so.
 template <class T>
 std::string RangeReason(bool negative, T lo, T hi, const char* kind) {
@@ -305,6 +308,8 @@ void ContentReader::Read(std::string_view key, AnimationCurve& out) {
             key4.inTangent = NumberAt(k[2], where);
             key4.outTangent = NumberAt(k[3], where);
         }
+        for (float part : {key4.time, key4.value, key4.inTangent, key4.outTangent})
+            if (std::fabs(part) > kMaxCurveNumber) throw ContentError(file_, where, "curve numbers must be within -10000..10000");
         if (!keys.empty() && key4.time <= keys.back().time)
             throw ContentError(file_, where, "curve key times must increase");
         keys.push_back(key4);

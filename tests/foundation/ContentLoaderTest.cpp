@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "tracks.json: tracks[2].sceneName: a scene name is a simple identifier"},
         BadCase{"modes.json", "/modes/2/trackInfos/0/laps", "1000",
                 "modes.json: modes[2].trackInfos[0].laps: must be a whole number within 1..100"},
+        BadCase{"vehicles.json", "/vehicleTechnicSpecs/1/levels/0/motorCurve/1/1", "1e30",
+                "vehicles.json: vehicleTechnicSpecs[1].levels[0].motorCurve[1]: curve numbers must be within -10000..10000"},
         BadCase{"settings.json", "/gameSettings/serverSyncTime", "99999999999",
                 "settings.json: gameSettings.serverSyncTime: must be a whole number within 0..10000000"}),
     // Stable names: the default printer shows the case's pointers, which change between runs.
