@@ -201,16 +201,6 @@ void ContentReader::Read(std::string_view key, float& out, float lo, float hi) {
     out = value;
 }
 
-void ContentReader::Require(std::string_view key, int& out, long long lo, long long hi) {
-    Require(key);
-    Read(key, out, lo, hi);
-}
-
-void ContentReader::Require(std::string_view key, float& out, float lo, float hi) {
-    Require(key);
-    Read(key, out, lo, hi);
-}
-
 Vector3 ContentReader::VectorAt(const json& v, const std::string& where) const {
     if (!v.is_array() || v.size() != 3) throw ContentError(file_, where, "expected [x, y, z]");
     return {NumberAt(v[0], where + "[0]"), NumberAt(v[1], where + "[1]"), NumberAt(v[2], where + "[2]")};

@@ -43,9 +43,6 @@ public:
     /// Optional numbers that must lie within lo..hi (integers are checked as integers).
     void Read(std::string_view key, int& out, long long lo, long long hi);
     void Read(std::string_view key, float& out, float lo, float hi);
-    /// Required numbers within lo..hi.
-    void Require(std::string_view key, int& out, long long lo, long long hi);
-    void Require(std::string_view key, float& out, float lo, float hi);
     /// A point or direction as [x, y, z].
     void Read(std::string_view key, Vector3& out);
     /// Required id (see IsSafeId).
