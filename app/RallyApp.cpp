@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,20 +25,11 @@
 #include "engine/ui/UIInputBridge.h"
 #include "engine/save/SaveStore.h"
 #include "foundation/ContentError.h"
-#include "foundation/ContentLoader.h"
-#include "foundation/Layers.h"
 #include "engine/core/Timing.h"
-#include "scenes/BootScenes.h"
+#include "scenes/GameContent.h"
 #include "vehicles/DriveHarness.h"
-#include "scenes/CarTemplateBuilder.h"
-#include "scenes/TrackSceneBuilder.h"
 
 namespace {
-std::string ContentDir() {
-    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
-    return RALLY_CONTENT_DIR;
-}
-
 // The signal that asked the run to stop (SIGTERM, SIGINT), 0 while none did. The frame loop
 // stops at the end of the frame, so the files the run writes are closed whole.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -50,28 +42,32 @@ void ReportWriteFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 bool RallyApp::StartSubsystems() {
-    Device::SetApplicationIdentifier(RALLY_APP_ID);
-    Device::SetVersion(RALLY_APP_VERSION);
-    if (!options_.dataDir.empty()) Device::SetDataPath(options_.dataDir);
-    SaveStore::SetMainDataDirectory(Device::dataPath());
-    HttpClient::InstallEngineHook();
-    if (!options_.server.empty()) HttpClient::SetBaseUrl(options_.server);
+    SubsystemConfig cfg;
+    cfg.appId = RALLY_APP_ID;
+    cfg.appVersion = RALLY_APP_VERSION;
+    cfg.dataDir = options_.dataDir;
+    cfg.http = true;
+    cfg.serverUrl = options_.server;
     // Headless runs stay quiet unless asked to record; a machine without sound gets the
     // silent device either way.
-    AudioSystem::Settings audio;
-    audio.outputFile = options_.audioOut;
-    audio.silent = options_.headless && options_.audioOut.empty();
-    AudioSystem::Initialize(audio);
-    Physics::Install();
-    Input::Install();
-    if (!StartRenderer()) {
+    cfg.audio = true;
+    cfg.audioSettings.outputFile = options_.audioOut;
+    cfg.audioSettings.silent = options_.headless && options_.audioOut.empty();
+    cfg.physics = true;
+    cfg.input = true;
+    cfg.renderer = true;
+    cfg.render.backend = options_.renderer == "null" ? RenderBackendKind::Null : RenderBackendKind::GL;
+    cfg.render.headless = options_.headless;
+    // A window that cannot open is the end of a windowed run; headless frames can go on without
+    // a renderer.
+    cfg.nullRendererFallback = options_.headless;
+    cfg.screenshotEvery = options_.screenshotEvery;
+    cfg.screenshotPattern = options_.screenshot;
+    cfg.ui = true;
+    if (!EngineSubsystems::Start(cfg)) {
         std::fprintf(stderr, "rally: cannot open the game window; run with --headless to play without one\n");
         return false;
     }
-    RenderSystem::SetEventHandler([](const SDL_Event& e) { Input::ProcessEvent(e); });
-    Input::SetScreenSize(RenderSystem::width(), RenderSystem::height());
-    UIInputBridge::Install();
-    ServiceOverlayView::Install();
     if (!options_.inputScript.empty()) {
         try {
             InputScriptSource::Install(std::make_shared<InputScriptSource>(InputScript::Load(options_.inputScript)));
@@ -80,23 +76,6 @@ bool RallyApp::StartSubsystems() {
             return false;
         }
     }
-    return true;
-}
-
-bool RallyApp::StartRenderer() {
-    RenderConfig cfg;
-    cfg.backend = options_.renderer == "null" ? RenderBackendKind::Null : RenderBackendKind::GL;
-    cfg.headless = options_.headless;
-    if (!RenderSystem::Init(cfg)) {
-        // A window that cannot open is the end of a windowed run; headless frames can go on
-        // without a renderer.
-        if (!options_.headless) return false;
-        Log::Error("rally: the renderer could not start; running without one");
-        cfg.backend = RenderBackendKind::Null;
-        RenderSystem::Init(cfg);
-    }
-    Device::SetScreenSize(RenderSystem::width(), RenderSystem::height());
-    if (options_.screenshotEvery > 0) RenderSystem::SetScreenshotEvery(options_.screenshotEvery, options_.screenshot);
     return true;
 }
 
@@ -164,9 +143,8 @@ bool RallyApp::FinishOutputs() {
 
 bool RallyApp::LoadContent() {
     try {
-        ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(ContentDir()));
-        Layers::Init();
-        ContentLoader::LoadAll(ContentDir());  // validated once here so bad content stops the start
+        // Every content file is read and checked here, once, so bad content stops the start.
+        GameContent::Install(GameContent::DefaultDir());
     } catch (const ContentError& e) {
         std::fprintf(stderr, "rally: bad content: %s\n", e.what());
         return false;
@@ -178,14 +156,6 @@ int RallyApp::Run() {
     if (options_.seed) Random::InitState(*options_.seed);
     if (!LoadContent()) return 1;
 
-    BootScenes::Register(ContentDir());
-    try {
-        TrackSceneBuilder::RegisterAll(ContentDir());
-        CarTemplateBuilder::RegisterAll(ContentDir());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "rally: bad content: %s\n", e.what());
-        return 1;
-    }
     if (!options_.scene.empty() && !SceneManager::Exists(options_.scene)) {
         std::fprintf(stderr, "rally: no scene named '%s'\n", options_.scene.c_str());
         return 2;

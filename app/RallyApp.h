@@ -14,7 +14,6 @@ public:
 private:
     bool LoadContent();
     bool StartSubsystems();
-    bool StartRenderer();
     void OnSceneLoaded(class Scene* scene);
     /// True once a file the run writes (telemetry, WAV, screenshot) has failed a write.
     bool OutputFailed() const;

@@ -1,16 +1,23 @@
 #include <benchmark/benchmark.h>
 
-#include "foundation/ContentLoader.h"
+#include "scenes/GameContent.h"
 
-// Start-up content: every catalogue read and checked, the layer table, then the databases indexed.
-static void BM_LoadAllContent(benchmark::State& state) {
+// The one start-up load: layer names, every catalogue read, checked and indexed, every track and
+// car definition read and checked.
+static void BM_LoadGameContent(benchmark::State& state) {
     for (auto _ : state) {
-        AllSettings settings = ContentLoader::LoadAll(RALLY_CONTENT_DIR);
-        LayerNames layers = ContentLoader::LoadLayerNames(RALLY_CONTENT_DIR);
-        std::vector<std::string> leaderboards;
-        settings.assets.Init(leaderboards);
-        benchmark::DoNotOptimize(settings);
-        benchmark::DoNotOptimize(layers);
+        auto content = GameContent::Load(RALLY_CONTENT_DIR);
+        benchmark::DoNotOptimize(content);
     }
 }
-BENCHMARK(BM_LoadAllContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameContent)->Unit(benchmark::kMillisecond);
+
+// The manager's own settings record, built from the parsed catalogues.
+static void BM_NewSettings(benchmark::State& state) {
+    auto content = GameContent::Load(RALLY_CONTENT_DIR);
+    for (auto _ : state) {
+        AllSettings settings = content->NewSettings();
+        benchmark::DoNotOptimize(settings);
+    }
+}
+BENCHMARK(BM_NewSettings)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "scenes/CarTemplateBuilder.h"
+#include "scenes/GameContent.h"
 #include "scenes/TrackCurve.h"
 #include "scenes/TrackDefinition.h"
 #include "scenes/TrackLayout.h"
@@ -26,15 +28,9 @@ const char* kLargest = "CanyonRoute";
 void Setup() {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
     SceneManager::ClearRegistry();
-    Physics::Install();
+    EngineSubsystems::Start({.physics = true});
     LayerMask::ResetNames();
-    std::ifstream in(std::string(RALLY_CONTENT_DIR) + "/layers.json");
-    nlohmann::json j;
-    in >> j;
-    for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it)
-        LayerMask::SetLayerName(std::stoi(it.key()), it.value().get<std::string>());
-    TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
+    GameContent::Install(RALLY_CONTENT_DIR);
 }
 
 void BM_BuildLargestTrack(benchmark::State& state) {

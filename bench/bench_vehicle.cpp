@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -10,8 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "foundation/ContentLoader.h"
 #include "foundation/Layers.h"
+#include "scenes/GameContent.h"
 #include "vehicles/CarAntiRollBar.h"
 #include "vehicles/CarSetup.h"
 #include "vehicles/FallbackCarBody.h"
@@ -50,11 +51,9 @@ VehicleLevelSpec Spec() {
 Slots* World(int cars) {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
     SceneManager::ClearRegistry();
-    Physics::Install();
-    Input::Install();
-    ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(RALLY_CONTENT_DIR));
-    Layers::Init();
-    InputManager::ResetForTests();
+    EngineSubsystems::Start({.physics = true, .input = true});
+    GameContent::Install(RALLY_CONTENT_DIR);
+    GameContent::ResetState();
     InputManager::AutoThrottle = true;
     GameObject* ground = GameObject::Create("Ground");
     ground->setLayer(Layers::roadLayer);

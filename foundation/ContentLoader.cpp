@@ -27,30 +27,21 @@ constexpr const char* kLayersFile = "layers.json";
 const std::initializer_list<std::string_view> kPriceTypes = {"Money", "Gold"};
 const std::initializer_list<std::string_view> kVehicleClasses = {"Rally2WD", "GroupB", "Crossover", "Rally4WD"};
 
-json ReadJsonFile(const std::string& dir, const char* name) {
-    std::string path = dir + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(name, "", "cannot open " + path);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line and column the designer can find.
-        size_t offset = std::min<size_t>(e.byte, text.size());
-        int line = 1, column = 1;
-        for (size_t i = 0; i + 1 < offset; ++i) {
-            if (text[i] == '\n') { ++line; column = 1; } else { ++column; }
-        }
-        throw ContentError(name, "", "invalid JSON at line " + std::to_string(line) + " column " +
-                                         std::to_string(column));
-    }
-}
+json ReadJsonFile(const std::string& dir, const char* name) { return ContentReader::ReadFile(dir, name); }
 
-void NonNegative(const ContentReader& r, std::string_view key, float value) {
-    r.Check(value >= 0, key, "must not be negative");
-}
+// Bounds of content numbers: generous for designers, small enough that no value can exhaust
+// memory, hang a loop or make a car leave the physics' sane range.
+constexpr long long kMaxPrice = 1'000'000'000;   // money or gold
+constexpr long long kMaxLevel = 100;             // technical levels of a class
+constexpr long long kMaxTorque = 10'000;         // N·m at the wheels' reference
+constexpr float kMaxSpeed = 500;                 // km/h
+constexpr float kMaxFactor = 100;                // drift limits and multipliers
+constexpr long long kMaxSeconds = 10'000'000;    // sync and wait times, s
+constexpr long long kMaxCount = 1'000'000;       // limits and counts of the settings
+constexpr float kMaxScore = 10'000'000;          // cup scores, seconds or drift points
+constexpr float kMaxSensitivity = 100;           // tilt and steering sensitivities
+constexpr long long kMaxLaps = 100;
+constexpr float kMaxStartTime = 3600;            // s
 
 void Positive(const ContentReader& r, std::string_view key, float value) {
     r.Check(value > 0, key, "must be greater than 0");
@@ -71,8 +62,7 @@ void Unique(std::map<std::string, std::string>& seen, const ContentReader& r, st
 // ---- vehicles.json ----------------------------------------------------------------------
 
 void ReadSpecPrice(ContentReader& r, VehicleSpec& spec) {
-    r.Read("price", spec.price);
-    NonNegative(r, "price", static_cast<float>(spec.price));
+    r.Read("price", spec.price, 0, kMaxPrice);
     r.ReadEnum("priceType", spec.priceType, kPriceTypes);
     r.Read("garageEngine", spec.garageEngine);
     r.Read("garageTorque", spec.garageTorque);
@@ -86,16 +76,14 @@ VehicleLevelSpec ReadLevel(ContentReader& r) {
     r.Require("motorCurve");
     r.Read("motorCurve", *level.motorCurve);
     for (const char* key : {"maxSpeed", "driftLimit", "driftPoint", "speedMultiplier", "maxTorque"}) r.Require(key);
-    r.Read("maxSpeed", level.maxSpeed);
+    r.Read("maxSpeed", level.maxSpeed, 0, kMaxSpeed);
     Positive(r, "maxSpeed", level.maxSpeed);
-    r.Read("driftLimit", level.driftLimit);
+    r.Read("driftLimit", level.driftLimit, 0, kMaxFactor);
     Positive(r, "driftLimit", level.driftLimit);
-    r.Read("driftPoint", level.driftPoint);
-    NonNegative(r, "driftPoint", level.driftPoint);
-    r.Read("speedMultiplier", level.speedMultiplier);
+    r.Read("driftPoint", level.driftPoint, 0, kMaxFactor);
+    r.Read("speedMultiplier", level.speedMultiplier, 0, kMaxFactor);
     Positive(r, "speedMultiplier", level.speedMultiplier);
-    r.Read("maxTorque", level.maxTorque);
-    Positive(r, "maxTorque", static_cast<float>(level.maxTorque));
+    r.Read("maxTorque", level.maxTorque, 1, kMaxTorque);
     r.Finish();
     return level;
 }
@@ -111,8 +99,7 @@ void ReadStyles(ContentReader& car, Vehicle& v) {
         s.Read("buttonColor", style.buttonColor);
         s.Read("btnAtlas", style.btnAtlas);
         s.Read("btnSprite", style.btnSprite);
-        s.Read("price", style.price);
-        NonNegative(s, "price", static_cast<float>(style.price));
+        s.Read("price", style.price, 0, kMaxPrice);
         s.ReadEnum("priceType", style.priceType, kPriceTypes);
         s.Finish();
         v.stickers.push_back(std::move(style));
@@ -126,8 +113,7 @@ void ReadStyles(ContentReader& car, Vehicle& v) {
         Unique(seen, c, "id", color.id);
         c.Read("color", color.color);
         c.Read("buttonColor", color.buttonColor);
-        c.Read("price", color.price);
-        NonNegative(c, "price", static_cast<float>(color.price));
+        c.Read("price", color.price, 0, kMaxPrice);
         c.ReadEnum("priceType", color.priceType, kPriceTypes);
         c.Finish();
         v.colors.push_back(std::move(color));
@@ -142,17 +128,15 @@ std::unique_ptr<VehicleObj> ReadVehicle(ContentReader& car, const VehicleDB& db)
     car.Read("vehicleMesh", obj->vehicleSettinngs.vehicleMesh);
 
     Vehicle& v = obj->vehicle();
-    v.vehicleId = car.RequireString("vehicleId");
+    v.vehicleId = car.RequireId("vehicleId");
     car.Read("DMD_vehicleId", v.DMD_vehicleId);
     car.Require("vehicleClass");
     car.ReadEnum("vehicleClass", v.vehicleClass, kVehicleClasses);
     v.brand = car.RequireString("brand");
     v.model = car.RequireString("model");
-    car.Read("price", v.price);
-    NonNegative(car, "price", static_cast<float>(v.price));
+    car.Read("price", v.price, 0, kMaxPrice);
     car.ReadEnum("priceType", v.priceType, kPriceTypes);
-    car.Read("stylePrice", v.stylePrice);
-    NonNegative(car, "stylePrice", static_cast<float>(v.stylePrice));
+    car.Read("stylePrice", v.stylePrice, 0, kMaxPrice);
     for (auto [key, field] : {std::pair{"menuAtlas", &v.menuAtlas}, {"menuSpriteName", &v.menuSpriteName},
                               {"playerPrefab", &v.playerPrefab}, {"garagePrefab", &v.garagePrefab},
                               {"ghostPrefab", &v.ghostPrefab}, {"garageObj", &v.garageObj},
@@ -162,9 +146,8 @@ std::unique_ptr<VehicleObj> ReadVehicle(ContentReader& car, const VehicleDB& db)
     ReadStyles(car, v);
 
     car.Require("level");
-    car.Read("level", v.level);
-    car.Check(v.level >= 1, "level", "the base level is 1-based and must be at least 1");
-    car.Read("maxUpgradeLevel", v.maxUpgradeLevel);
+    car.Read("level", v.level, 1, kMaxLevel);
+    car.Read("maxUpgradeLevel", v.maxUpgradeLevel, 0, kMaxLevel);
     if (car.Has("defaultSpecs")) {
         ContentReader spec = car.Object("defaultSpecs");
         ReadSpecPrice(spec, v.defaultSpecs);
@@ -189,8 +172,7 @@ std::unique_ptr<VehicleObj> ReadVehicle(ContentReader& car, const VehicleDB& db)
     return obj;
 }
 
-std::unique_ptr<VehicleDB> ReadVehicles(const std::string& dir) {
-    json doc = ReadJsonFile(dir, kVehiclesFile);
+std::unique_ptr<VehicleDB> ReadVehicles(const json& doc) {
     ContentReader root(kVehiclesFile, doc);
     auto db = std::make_unique<VehicleDB>();
     root.Read("ghostPrefab", db->ghostPrefab);
@@ -229,7 +211,8 @@ std::unique_ptr<TrackObj> ReadTrack(ContentReader& r) {
     auto obj = std::make_unique<TrackObj>();
     Track& t = obj->m_track;
     t.sceneName = r.RequireString("sceneName");
-    r.Check(IsIdentifier(t.sceneName), "sceneName", "a scene name is a simple identifier (letters, digits, _)");
+    r.Check(IsIdentifier(t.sceneName) && ContentReader::IsSafeId(t.sceneName), "sceneName",
+            "a scene name is a simple identifier (letters, digits, _; at most 64)");
     t.trackName = r.RequireString("trackName");
     r.ReadEnum("weather", t.weather, {"Sunny", "Rainy", "Snowy"});
     for (ContentReader& b : r.Objects("leaderboards")) {
@@ -243,21 +226,16 @@ std::unique_ptr<TrackObj> ReadTrack(ContentReader& r) {
         t.leaderboards.push_back(std::move(board));
     }
     r.Read("soundtrack", t.soundtrack);
-    r.Read("musicVolume", t.musicVolume);
-    r.Check(t.musicVolume >= 0 && t.musicVolume <= 1, "musicVolume", "must be within 0..1");
+    r.Read("musicVolume", t.musicVolume, 0, 1);
     r.Read("hasTunnel", t.hasTunnel);
     r.Read("fogLight", t.fogLight);
     r.Read("cubemap", t.cubemap);
-    r.Read("price", t.price);
-    NonNegative(r, "price", static_cast<float>(t.price));
+    r.Read("price", t.price, 0, kMaxPrice);
     r.ReadEnum("priceType", t.priceType, kPriceTypes);
     r.Read("isLoop", t.isLoop);
-    r.Read("goldCupScore", t.goldCupScore);
-    r.Read("silverCupScore", t.silverCupScore);
-    r.Read("bronzeCupScore", t.bronzeCupScore);
-    for (auto [key, value] : {std::pair{"goldCupScore", t.goldCupScore}, {"silverCupScore", t.silverCupScore},
-                              {"bronzeCupScore", t.bronzeCupScore}})
-        NonNegative(r, key, value);
+    r.Read("goldCupScore", t.goldCupScore, 0, kMaxScore);
+    r.Read("silverCupScore", t.silverCupScore, 0, kMaxScore);
+    r.Read("bronzeCupScore", t.bronzeCupScore, 0, kMaxScore);
     r.Read("particlesBody", t.particlesBody);
     r.Read("particlesTire", t.particlesTire);
     r.Read("particlesTireColor", t.particlesTireColor);
@@ -273,8 +251,7 @@ std::unique_ptr<TrackObj> ReadTrack(ContentReader& r) {
     return obj;
 }
 
-std::unique_ptr<TrackDB> ReadTracks(const std::string& dir) {
-    json doc = ReadJsonFile(dir, kTracksFile);
+std::unique_ptr<TrackDB> ReadTracks(const json& doc) {
     ContentReader root(kTracksFile, doc);
     auto db = std::make_unique<TrackDB>();
     root.Require("tracks");
@@ -321,8 +298,7 @@ void CheckCups(const Track& t, size_t index, ModeClass mode, const std::string& 
                            values);
 }
 
-std::unique_ptr<ModeDB> ReadModes(const std::string& dir, const Catalogues& cat) {
-    json doc = ReadJsonFile(dir, kModesFile);
+std::unique_ptr<ModeDB> ReadModes(const json& doc, const Catalogues& cat) {
     ContentReader root(kModesFile, doc);
     auto db = std::make_unique<ModeDB>();
     root.Require("modes");
@@ -345,12 +321,10 @@ std::unique_ptr<ModeDB> ReadModes(const std::string& dir, const Catalogues& cat)
             if (it == cat.tracks.end()) info.Fail("track", "no track with scene name \"" + scene + "\" in tracks.json");
             Unique(listed, info, "track", scene);
             ti.trackObj = it->second.first;
-            info.Read("startTime", ti.startTime);
-            NonNegative(info, "startTime", ti.startTime);
+            info.Read("startTime", ti.startTime, 0, kMaxStartTime);
             // An arena race times out when its countdown runs out; 0 would end it at once.
             if (core.modeType == ModeClass::Arena) Positive(info, "startTime", ti.startTime);
-            info.Read("laps", ti.laps);
-            info.Check(ti.laps >= 1, "laps", "must be at least 1");
+            info.Read("laps", ti.laps, 1, kMaxLaps);
             info.Finish();
             if (core.modeType == ModeClass::Training || core.modeType == ModeClass::Arena)
                 CheckCups(ti.trackObj->m_track, it->second.second, core.modeType, kModesFile + std::string(" ") + info.path());
@@ -367,14 +341,11 @@ std::unique_ptr<ModeDB> ReadModes(const std::string& dir, const Catalogues& cat)
             core.vehicles.push_back(it->second);
         }
 
-        r.Read("modeMaxMoney", core.modeMaxMoney);
-        NonNegative(r, "modeMaxMoney", static_cast<float>(core.modeMaxMoney));
-        r.Read("modDriftParaCarpan", core.modDriftParaCarpan);
-        NonNegative(r, "modDriftParaCarpan", core.modDriftParaCarpan);
+        r.Read("modeMaxMoney", core.modeMaxMoney, 0, kMaxPrice);
+        r.Read("modDriftParaCarpan", core.modDriftParaCarpan, 0, kMaxFactor);
         for (auto [key, field] : {std::pair{"goldCupMoney", &core.goldCupMoney}, {"silverCupMoney", &core.silverCupMoney},
                                   {"bronzeCupMoney", &core.bronzeCupMoney}}) {
-            r.Read(key, *field);
-            NonNegative(r, key, static_cast<float>(*field));
+            r.Read(key, *field, 0, kMaxPrice);
         }
         r.Read("menuAtlas", core.menuAtlas);
         r.Read("menuSpriteName", core.menuSpriteName);
@@ -394,28 +365,41 @@ void ReadGameSetter(ContentReader& r, GameSetter& g, const Catalogues& cat) {
     r.Read("serverSignature", signature);
     r.Check(signature.empty(), "serverSignature",
             "the signing key is a deployment setting and must not be in the repository; leave it empty");
-    for (auto [key, field] : {std::pair{"servicesSyncTime", &g.servicesSyncTime},
-                              {"checkChallengeServerTime", &g.checkChallengeServerTime},
-                              {"friendSyncTime", &g.friendSyncTime}, {"houseAdCheckTime", &g.houseAdCheckTime},
-                              {"inviteFriendTime", &g.inviteFriendTime}, {"serverSyncTime", &g.serverSyncTime},
-                              {"challengerGamesLimit", &g.challengerGamesLimit}, {"serverId", &g.serverId},
-                              {"defaultMoney", &g.defaultMoney}, {"defaultGold", &g.defaultGold},
-                              {"inviteFriendCount", &g.inviteFriendCount}, {"inviteFriendMoney", &g.inviteFriendMoney},
-                              {"moneyForFirstPosition", &g.moneyForFirstPosition},
-                              {"trialMoneyPerLap", &g.trialMoneyPerLap}, {"trialHiScoreMoney", &g.trialHiScoreMoney},
-                              {"revivePrice", &g.revivePrice}, {"perfectLimit", &g.perfectLimit},
-                              {"excellentLimit", &g.excellentLimit}, {"outstandingLimit", &g.outstandingLimit},
-                              {"waypointTimePrice", &g.waypointTimePrice}, {"coinsPerInvite", &g.coinsPerInvite},
-                              {"rateMoney", &g.rateMoney}}) {
-        r.Read(key, *field);
-        NonNegative(r, key, static_cast<float>(*field));
-    }
-    for (auto [key, field] : {std::pair{"minTiltSens", &g.minTiltSens}, {"maxTiltSens", &g.maxTiltSens},
-                              {"minSteeringSens", &g.minSteeringSens}, {"maxSteeringSens", &g.maxSteeringSens},
-                              {"moneyPerDrift", &g.moneyPerDrift}, {"moneyPerCheckpoint", &g.moneyPerCheckpoint}}) {
-        r.Read(key, *field);
-        NonNegative(r, key, *field);
-    }
+    // Whole-number tunables and their upper bounds (all start at 0).
+    const struct { const char* key; int* field; long long max; } ints[] = {
+        {"servicesSyncTime", &g.servicesSyncTime, kMaxSeconds},
+        {"checkChallengeServerTime", &g.checkChallengeServerTime, kMaxSeconds},
+        {"friendSyncTime", &g.friendSyncTime, kMaxSeconds},
+        {"houseAdCheckTime", &g.houseAdCheckTime, kMaxSeconds},
+        {"inviteFriendTime", &g.inviteFriendTime, kMaxSeconds},
+        {"serverSyncTime", &g.serverSyncTime, kMaxSeconds},
+        {"challengerGamesLimit", &g.challengerGamesLimit, kMaxCount},
+        {"serverId", &g.serverId, kMaxCount},
+        {"defaultMoney", &g.defaultMoney, kMaxPrice},
+        {"defaultGold", &g.defaultGold, kMaxPrice},
+        {"inviteFriendCount", &g.inviteFriendCount, kMaxCount},
+        {"inviteFriendMoney", &g.inviteFriendMoney, kMaxPrice},
+        {"moneyForFirstPosition", &g.moneyForFirstPosition, kMaxPrice},
+        {"trialMoneyPerLap", &g.trialMoneyPerLap, kMaxPrice},
+        {"trialHiScoreMoney", &g.trialHiScoreMoney, kMaxPrice},
+        {"revivePrice", &g.revivePrice, kMaxPrice},
+        {"perfectLimit", &g.perfectLimit, kMaxCount},
+        {"excellentLimit", &g.excellentLimit, kMaxCount},
+        {"outstandingLimit", &g.outstandingLimit, kMaxCount},
+        {"waypointTimePrice", &g.waypointTimePrice, kMaxPrice},
+        {"coinsPerInvite", &g.coinsPerInvite, kMaxPrice},
+        {"rateMoney", &g.rateMoney, kMaxPrice},
+    };
+    for (const auto& f : ints) r.Read(f.key, *f.field, 0, f.max);
+    const struct { const char* key; float* field; float max; } floats[] = {
+        {"minTiltSens", &g.minTiltSens, kMaxSensitivity},
+        {"maxTiltSens", &g.maxTiltSens, kMaxSensitivity},
+        {"minSteeringSens", &g.minSteeringSens, kMaxSensitivity},
+        {"maxSteeringSens", &g.maxSteeringSens, kMaxSensitivity},
+        {"moneyPerDrift", &g.moneyPerDrift, static_cast<float>(kMaxPrice)},
+        {"moneyPerCheckpoint", &g.moneyPerCheckpoint, static_cast<float>(kMaxPrice)},
+    };
+    for (const auto& f : floats) r.Read(f.key, *f.field, 0.0f, f.max);
     r.Check(g.minTiltSens <= g.maxTiltSens, "maxTiltSens", "must not be below minTiltSens");
     r.Check(g.minSteeringSens <= g.maxSteeringSens, "maxSteeringSens", "must not be below minSteeringSens");
     r.Check(g.perfectLimit <= g.excellentLimit, "excellentLimit", "must not be below perfectLimit");
@@ -432,17 +416,15 @@ void ReadGameSetter(ContentReader& r, GameSetter& g, const Catalogues& cat) {
 
 void ReadOptions(ContentReader& r, UserOptions& o) {
     r.ReadEnum("ctrl", o.ctrl, {"Manual", "SemiAuto", "TiltAuto", "TiltManual"});
-    r.Read("volume", o.volume);
-    r.Check(o.volume >= 0 && o.volume <= 1, "volume", "must be within 0..1");
-    r.Read("tiltSens", o.tiltSens);
+    r.Read("volume", o.volume, 0, 1);
+    r.Read("tiltSens", o.tiltSens, 0, kMaxSensitivity);
     Positive(r, "tiltSens", o.tiltSens);
-    r.Read("steeringSens", o.steeringSens);
+    r.Read("steeringSens", o.steeringSens, 0, kMaxSensitivity);
     Positive(r, "steeringSens", o.steeringSens);
     r.Read("music", o.music);
     r.Read("soundFx", o.soundFx);
     r.Read("uiSound", o.uiSound);
-    r.Read("currentCamInd", o.currentCamInd);
-    NonNegative(r, "currentCamInd", static_cast<float>(o.currentCamInd));
+    r.Read("currentCamInd", o.currentCamInd, 0, 100);
     r.ReadEnum("graphicQuality", o.graphicQuality, {"MID", "HIGH"});
     r.ReadEnum("resolution", o.resolution, {"MID", "HIGH", "ULTRA"});
     r.Read("colorFx", o.colorFx);
@@ -453,20 +435,30 @@ void ReadOptions(ContentReader& r, UserOptions& o) {
 
 }  // namespace
 
-AllSettings ContentLoader::LoadAll(const std::string& contentDir) {
+ContentFiles ContentLoader::ReadFiles(const std::string& contentDir) {
+    ContentFiles files;
+    files.vehicles = ReadJsonFile(contentDir, kVehiclesFile);
+    files.tracks = ReadJsonFile(contentDir, kTracksFile);
+    files.modes = ReadJsonFile(contentDir, kModesFile);
+    files.settings = ReadJsonFile(contentDir, kSettingsFile);
+    return files;
+}
+
+AllSettings ContentLoader::LoadAll(const std::string& contentDir) { return Build(ReadFiles(contentDir)); }
+
+AllSettings ContentLoader::Build(const ContentFiles& files) {
     AllSettings settings;
     AssetsDB& assets = settings.assets;
-    assets.vehicleDB = ReadVehicles(contentDir);
-    assets.trackDB = ReadTracks(contentDir);
+    assets.vehicleDB = ReadVehicles(files.vehicles);
+    assets.trackDB = ReadTracks(files.tracks);
 
     Catalogues cat;
     for (const auto& obj : assets.vehicleDB->vehicles.userVehicles) cat.vehicles.emplace(obj->vehicle().vehicleId, obj.get());
     const auto& tracks = assets.trackDB->allTracks.tracks;
     for (size_t i = 0; i < tracks.size(); ++i) cat.tracks.emplace(tracks[i]->m_track.sceneName, std::pair{tracks[i].get(), i});
-    assets.modeDB = ReadModes(contentDir, cat);
+    assets.modeDB = ReadModes(files.modes, cat);
 
-    json doc = ReadJsonFile(contentDir, kSettingsFile);
-    ContentReader root(kSettingsFile, doc);
+    ContentReader root(kSettingsFile, files.settings);
     ContentReader game = root.Object("gameSettings");
     ReadGameSetter(game, settings.gameSettings, cat);
     ContentReader options = root.Object("options");

@@ -4,11 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/AllSettings.h"
 #include "foundation/ContentError.h"
 
 /// The names of the 32 object layers, by layer number ("" for an unnamed layer).
 using LayerNames = std::array<std::string, 32>;
+
+/// The parsed catalogue files of a content dir (read once, built into records as often as needed).
+struct ContentFiles {
+    nlohmann::json settings, vehicles, tracks, modes;
+};
 
 /// Loads the designer data under content/ into typed records. Any bad value (wrong type,
 /// out of range, unknown field, empty catalogue entry, duplicate id, reference to a missing
@@ -19,6 +26,10 @@ public:
     /// databases are not indexed yet (GameSettings::AssetsInit does that once per process);
     /// career, licence, achievement and daily-reward databases are present and empty.
     static AllSettings LoadAll(const std::string& contentDir);
+    /// Reads and parses the four catalogue files without building records.
+    static ContentFiles ReadFiles(const std::string& contentDir);
+    /// Builds the records of parsed catalogue files (same checks as LoadAll).
+    static AllSettings Build(const ContentFiles& files);
     /// Reads layers.json: layer number -> name; the engine's built-in names and every layer
     /// name the game looks up must be there.
     static LayerNames LoadLayerNames(const std::string& contentDir);

@@ -1,7 +1,11 @@
 #include "foundation/ContentReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 #include "foundation/ContentError.h"
@@ -22,7 +26,121 @@ const char* KindName(const json& v) {
         default: return "an unknown value";
     }
 }
+std::string Number(long long v) { return std::to_string(v); }
+std::string Number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Times, values and tangents of a designer curve stay within this magnitude.
+constexpr float kMaxCurveNumber = 10'000;
+
+// The reason for a number outside lo..hi: a negative one where 0 is the least says so.
+template <class T>
+std::string RangeReason(bool negative, T lo, T hi, const char* kind) {
+    if (negative && lo == 0) return "must not be negative";
+    return std::string("must be ") + kind + "within " + Number(lo) + ".." + Number(hi);
+}
+
+// Builds the document like the library's own parser and keeps the path of the value being read,
+// so that a number beyond the range of a double can be refused by field.
+class PathTrackingParser {
+public:
+    PathTrackingParser(const std::string& file, const std::string& text, json& result)
+        : file_(file), text_(text), dom_(result, false) {}
+
+    bool null() { return Value(dom_.null()); }
+    bool boolean(bool v) { return Value(dom_.boolean(v)); }
+    bool number_integer(json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return Value(dom_.number_float(v, s)); }
+    bool string(json::string_t& v) { return Value(dom_.string(v)); }
+    bool binary(json::binary_t& v) { return Value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        frames_.push_back({false, "", 0});
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        frames_.back().key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return Value(dom_.end_object());
+    }
+    bool start_array(std::size_t n) {
+        frames_.push_back({true, "", 0});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return Value(dom_.end_array());
+    }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+        if (e.id == 406) throw ContentError(file_, Path(), "number out of range");
+        // Turn the byte offset into a line and column the designer can find.
+        size_t offset = std::min(byte, text_.size());
+        int line = 1, column = 1;
+        for (size_t i = 0; i + 1 < offset; ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw ContentError(file_, "", "invalid JSON at line " + std::to_string(line) + " column " + std::to_string(column));
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::string key;
+        size_t index;
+    };
+    // A value is complete: the next element of the enclosing list gets the next index.
+    bool Value(bool ok) {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return ok;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Frame& f : frames_) {
+            if (f.array) path += "[" + std::to_string(f.index) + "]";
+            else path += (path.empty() ? "" : ".") + f.key;
+        }
+        return path;
+    }
+
+    const std::string& file_;
+    const std::string& text_;
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<Frame> frames_;
+};
 }  // namespace
+
+json ContentReader::Parse(const std::string& file, const std::string& text) {
+    json result;
+    PathTrackingParser parser(file, text, result);
+    json::sax_parse(text, &parser);
+    return result;
+}
+
+json ContentReader::ReadFile(const std::string& dir, const std::string& file) {
+    std::string path = dir + "/" + file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(file, "", "cannot open " + path);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(file, buffer.str());
+}
+
+bool ContentReader::IsSafeId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
 
 ContentReader::ContentReader(std::string file, const json& node, std::string path)
     : file_(std::move(file)), node_(&node), path_(std::move(path)) {
@@ -62,6 +180,40 @@ void ContentReader::Read(std::string_view key, int& out) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         Fail(key, "integer out of range");
     out = static_cast<int>(value);
+}
+
+void ContentReader::Read(std::string_view key, int& out, long long lo, long long hi) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number_integer()) Fail(key, std::string("expected an integer, found ") + KindName(*v));
+    bool inRange = v->is_number_unsigned() ? v->get<unsigned long long>() <= static_cast<unsigned long long>(std::max(hi, 0LL)) &&
+                                                 static_cast<long long>(v->get<unsigned long long>()) >= lo
+                                           : v->get<long long>() >= lo && v->get<long long>() <= hi;
+    if (!inRange) Fail(key, RangeReason(!v->is_number_unsigned() && v->get<long long>() < 0, lo, hi, "a whole number "));
+    out = static_cast<int>(v->get<long long>());
+}
+
+void ContentReader::Read(std::string_view key, float& out, float lo, float hi) {
+    const json* v = Find(key);
+    if (!v) return;
+    float value = NumberAt(*v, FieldPath(key));
+    if (!(value >= lo && value <= hi)) Fail(key, RangeReason(value < 0, lo, hi, ""));
+    out = value;
+}
+
+Vector3 ContentReader::VectorAt(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 3) throw ContentError(file_, where, "expected [x, y, z]");
+    return {NumberAt(v[0], where + "[0]"), NumberAt(v[1], where + "[1]"), NumberAt(v[2], where + "[2]")};
+}
+
+void ContentReader::Read(std::string_view key, Vector3& out) {
+    if (const json* v = Find(key)) out = VectorAt(*v, FieldPath(key));
+}
+
+std::string ContentReader::RequireId(std::string_view key) {
+    std::string id = RequireString(key);
+    Check(IsSafeId(id), key, "an id is 1..64 letters, digits, _ or -");
+    return id;
 }
 
 float ContentReader::NumberAt(const json& v, const std::string& where) const {
@@ -146,6 +298,8 @@ void ContentReader::Read(std::string_view key, AnimationCurve& out) {
             key4.inTangent = NumberAt(k[2], where);
             key4.outTangent = NumberAt(k[3], where);
         }
+        for (float part : {key4.time, key4.value, key4.inTangent, key4.outTangent})
+            if (std::fabs(part) > kMaxCurveNumber) throw ContentError(file_, where, "curve numbers must be within -10000..10000");
         if (!keys.empty() && key4.time <= keys.back().time)
             throw ContentError(file_, where, "curve key times must increase");
         keys.push_back(key4);

@@ -10,6 +10,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
 
 /// Reads one JSON object of a content file into typed fields. Every failure throws a
 /// ContentError naming the file and the field's path. Absent optional fields keep the value the
@@ -19,6 +20,14 @@ class ContentReader {
 public:
     /// Reads the object at path (empty for the file's root); throws unless node is an object.
     ContentReader(std::string file, const nlohmann::json& node, std::string path = "");
+
+    /// Parses the text of a content file named `file`; bad JSON and numbers beyond the range of
+    /// a double throw a ContentError naming the line and column or the field.
+    static nlohmann::json Parse(const std::string& file, const std::string& text);
+    /// Reads and parses dir/file; `file` (a path relative to the content dir) names it in errors.
+    static nlohmann::json ReadFile(const std::string& dir, const std::string& file);
+    /// True for a safe id: 1..64 characters of [A-Za-z0-9_-], so it can never change a path.
+    static bool IsSafeId(std::string_view id);
 
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
@@ -31,6 +40,13 @@ public:
     void Read(std::string_view key, float& out);
     void Read(std::string_view key, bool& out);
     void Read(std::string_view key, std::string& out);
+    /// Optional numbers that must lie within lo..hi (integers are checked as integers).
+    void Read(std::string_view key, int& out, long long lo, long long hi);
+    void Read(std::string_view key, float& out, float lo, float hi);
+    /// A point or direction as [x, y, z].
+    void Read(std::string_view key, Vector3& out);
+    /// Required id (see IsSafeId).
+    std::string RequireId(std::string_view key);
     /// A colour as [r, g, b] or [r, g, b, a], each 0..1.
     void Read(std::string_view key, Color& out);
     /// A list of colours.
@@ -67,10 +83,14 @@ public:
     /// Refuses the fields of this object that were never read.
     void Finish() const;
 
+    /// A finite float at `where` (a field path for errors).
+    float NumberAt(const nlohmann::json& v, const std::string& where) const;
+    /// [x, y, z] at `where`, each component finite.
+    Vector3 VectorAt(const nlohmann::json& v, const std::string& where) const;
+
 private:
     const nlohmann::json* Find(std::string_view key);
     bool ReadEnumIndex(std::string_view key, int& index, std::initializer_list<std::string_view> names);
-    float NumberAt(const nlohmann::json& v, const std::string& where) const;
     Color ColorAt(const nlohmann::json& v, const std::string& where) const;
 
     std::string file_;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/ChildSearch.h"
 
 /// The body styler of garage and race cars. For now it only knows the car body's mesh renderer
@@ -13,6 +14,6 @@ public:
 
 protected:
     void Awake() override {
-        if (Transform* kasa = ChildSearch::FindDeep(transform(), "kasa")) KasaMesh = kasa->GetComponent<MeshRenderer>();
+        if (Transform* kasa = ChildSearch::FindDeep(transform(), CarParts::Body)) KasaMesh = kasa->GetComponent<MeshRenderer>();
     }
 };

@@ -4,17 +4,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/ServerKey.h"
 #include "engine/ui/UIAtlas.h"
-#include "foundation/ContentLoader.h"
 #include "frontend/AcilisKontrolleri.h"
 #include "frontend/IntroLoading.h"
 #include "frontend/MenuManager.h"
 #include "race/GameManager.h"
+#include "scenes/GameContent.h"
 
-void BootScenes::Register(const std::string& contentDir) {
-    SceneManager::Register("Intro", 0, [contentDir](Scene&) {
+void BootScenes::Register(std::shared_ptr<const GameContent> content) {
+    SceneManager::Register("Intro", 0, [content](Scene&) {
         GameObject* manager = GameObject::Create("GameManager");
         auto* gm = manager->AddComponent<GameManager>();
-        gm->allSettings = ContentLoader::LoadAll(contentDir);
+        gm->allSettings = content->NewSettings();
         gm->allSettings.gameSettings.appVersion = RALLY_APP_VERSION;
         // The signing key is a deployment setting, never part of the content.
         if (auto key = ServerKey::Current()) gm->allSettings.gameSettings.serverSignature = *key;

@@ -31,7 +31,7 @@ struct CarDefinition {
     /// Whether full throttle spins the tyres up (the wheels' burnout grip loss and wheel speed).
     bool burnout = true;
 
-    /// Reads and checks a definition; throws std::runtime_error "file: field: reason".
+    /// Reads and checks a definition; throws a ContentError "file: field: reason".
     static CarDefinition Load(const std::string& path);
     static CarDefinition Parse(const std::string& text, const std::string& source);
 };

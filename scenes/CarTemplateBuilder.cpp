@@ -1,11 +1,7 @@
 #include "scenes/CarTemplateBuilder.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -16,7 +12,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/CarTemplateTuning.h"
 
 namespace {
@@ -194,52 +192,52 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     rb->setKinematic(ghost);
     BodyColliders(root, def);
     rb->setCenterOfMass(def.centerOfMass);
-    Child("COM", rt, def.centerOfMass);
+    Child(CarParts::COM, rt, def.centerOfMass);
 
-    GameObject* suspension = Child("SuspensionPivot", rt);
-    GameObject* roughness = Child("RoughnessPivot", suspension->transform());
-    GameObject* kasaBone = Child("Kasa", roughness->transform());
-    GameObject* kasa = Child("kasa", kasaBone->transform());
+    GameObject* suspension = Child(CarParts::SuspensionPivot, rt);
+    GameObject* roughness = Child(CarParts::RoughnessPivot, suspension->transform());
+    GameObject* kasaBone = Child(CarParts::BodyBone, roughness->transform());
+    GameObject* kasa = Child(CarParts::Body, kasaBone->transform());
     Visual(kasa, CarTemplateBuilder::BodyMesh(def), Shader::CarPaint, def.body);
-    GameObject* glass = Child("glass", kasaBone->transform());
+    GameObject* glass = Child(CarParts::Glass, kasaBone->transform());
     Visual(glass, CarTemplateBuilder::GlassMesh(def), Shader::Glass, def.glass);
 
-    GameObject* flare = Child("LensFlare", kasaBone->transform());
+    GameObject* flare = Child(CarParts::LensFlare, kasaBone->transform());
     MeshBuilder lights;
     for (float s : {-1.0f, 1.0f}) {
         float x = s * (b.w / 2 - 0.22f), y = b.belt - 0.12f, z = TailZ(b, y) - 0.005f;
         lights.Quad({x + 0.16f, y - 0.06f, z}, {x - 0.16f, y - 0.06f, z}, {x - 0.16f, y + 0.06f, z}, {x + 0.16f, y + 0.06f, z},
                     Color::white());
     }
-    GameObject* one = Child("1", flare->transform());
+    GameObject* one = Child(CarParts::BrakeLights, flare->transform());
     Visual(one, lights.Build(def.vehicleId + "_BrakeLights"), Shader::Additive, {1.0f, 0.1f, 0.05f});
-    GameObject* fog = Child("FogLight", kasaBone->transform(), {0, b.sill + 0.1f, b.l / 2 + 0.1f});
+    GameObject* fog = Child(CarParts::FogLight, kasaBone->transform(), {0, b.sill + 0.1f, b.l / 2 + 0.1f});
     MeshBuilder fogMesh;
     for (float s : {-1.0f, 1.0f}) fogMesh.Box({s * (b.w / 2 - 0.35f), 0, 0}, {0.18f, 0.08f, 0.02f}, Color::white());
     Visual(fog, fogMesh.Build(def.vehicleId + "_FogLights"), Shader::Additive, {1.0f, 0.9f, 0.55f});
-    Child("Exhaust", kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
+    Child(CarParts::Exhaust, kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
 
-    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};
+    const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};  // in the order of CarParts::Wheels
     MeshPtr wheel = CarTemplateBuilder::WheelMesh(def);
     MaterialPtr wheelMat = MakeMaterial(Shader::Lit, Color::white(), def.vehicleId + "_Wheel");
     const int wheelLayer = Layer("Wheel");
     std::vector<GameObject*> wheels;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < CarParts::Wheels.size(); ++i) {
+        const std::string name = std::string(CarParts::WheelPrefix) + CarParts::Wheels[i];
         Vector3 at{xs[i] * def.trackWidth / 2, def.wheelRadius, zs[i] * def.wheelBase / 2};
-        GameObject* w = Child(names[i], rt, at);
+        GameObject* w = Child(name, rt, at);
         wheels.push_back(w);
-        GameObject* v = Child(std::string(names[i]) + "_Visual", rt, at);
+        GameObject* v = Child(name + CarParts::VisualSuffix, rt, at);
         v->AddComponent<MeshFilter>(wheel);
         v->AddComponent<MeshRenderer>(wheelMat);
     }
 
-    Child("FrontViewPos", rt, {0, b.h * 0.78f, b.l / 2 + 0.15f});
-    Child("BackViewPos", rt, {0, b.h + 0.5f, -b.l / 2 - 4.0f});
-    Child("ArcadeCamPos", rt, {0, b.h + 1.3f, -b.l / 2 - 5.5f});
-    Child("RallyCamPos", rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
-    Child("DriverFrontPos", rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
-    Child("DustPivot", rt, {0, 0.25f, -b.l / 2});
+    Child(CarParts::FrontViewPos, rt, {0, b.h * 0.78f, b.l / 2 + 0.15f});
+    Child(CarParts::BackViewPos, rt, {0, b.h + 0.5f, -b.l / 2 - 4.0f});
+    Child(CarParts::ArcadeCamPos, rt, {0, b.h + 1.3f, -b.l / 2 - 5.5f});
+    Child(CarParts::RallyCamPos, rt, {0, b.h + 0.8f, -b.l / 2 - 3.6f});
+    Child(CarParts::DriverFrontPos, rt, {-b.w * 0.2f, b.h * 0.82f, b.cabFront * 0.3f});
+    Child(CarParts::DustPivot, rt, {0, 0.25f, -b.l / 2});
 
     auto* tuning = root.AddComponent<CarTemplateTuning>();
     tuning->gearRatios = def.gearRatios;
@@ -258,17 +256,6 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     }
 }
 
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot open the file");
-    try {
-        nlohmann::json j;
-        in >> j;
-        return j;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(path + ": (file): not valid JSON: " + e.what());
-    }
-}
 }  // namespace
 
 MeshPtr CarTemplateBuilder::BodyMesh(const CarDefinition& def) {
@@ -323,38 +310,28 @@ void CarTemplateBuilder::BuildOpponent(GameObject& root) {
     root.SetLayerRecursively(Layer("AI"));
 }
 
-std::vector<std::string> CarTemplateBuilder::RegisterAll(const std::string& contentDir) {
-    const std::string catalogue = contentDir + "/vehicles.json";
-    nlohmann::json j = ReadJson(catalogue);
-    if (!j.contains("vehicles") || !j["vehicles"].is_array()) throw std::runtime_error(catalogue + ": vehicles: must be a list");
+std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content) {
+    const VehicleDB& db = *content.settings.assets.vehicleDB;
     std::vector<std::string> registered;
-    for (size_t i = 0; i < j["vehicles"].size(); ++i) {
-        const auto& v = j["vehicles"][i];
-        const std::string at = catalogue + ": vehicles[" + std::to_string(i) + "]";
-        if (!v.contains("vehicleId") || !v["vehicleId"].is_string()) throw std::runtime_error(at + ".vehicleId: must be a text");
-        const std::string id = v["vehicleId"];
-        const std::string path = contentDir + "/cars/" + id + ".json";
-        auto def = std::make_shared<CarDefinition>(CarDefinition::Load(path));
-        if (def->vehicleId != id) throw std::runtime_error(path + ": vehicleId: must be '" + id + "' as in vehicles.json");
+    const auto& vehicles = db.vehicles.userVehicles;
+    for (size_t i = 0; i < vehicles.size() && i < content.cars.size(); ++i) {
+        const Vehicle& v = vehicles[i]->vehicle();
+        std::shared_ptr<const CarDefinition> def = content.cars[i];
         auto player = [def](GameObject& root) { BuildPlayer(root, *def); };
-        std::string playerPrefab = v.value("playerPrefab", "Car_" + id);
+        const std::string playerPrefab = v.playerPrefab.empty() ? "Car_" + v.vehicleId : v.playerPrefab;
         Prefab::Register(playerPrefab, player);
         registered.push_back(playerPrefab);
-        if (playerPrefab != id) {
-            Prefab::Register(id, player);
-            registered.push_back(id);
+        if (playerPrefab != v.vehicleId) {
+            Prefab::Register(v.vehicleId, player);
+            registered.push_back(v.vehicleId);
         }
-        if (v.contains("ghostPrefab") && v["ghostPrefab"].is_string()) {
-            Prefab::Register(v["ghostPrefab"], [def](GameObject& root) { BuildGhost(root, *def); });
-            registered.push_back(v["ghostPrefab"]);
+        if (!v.ghostPrefab.empty()) {
+            Prefab::Register(v.ghostPrefab, [def](GameObject& root) { BuildGhost(root, *def); });
+            registered.push_back(v.ghostPrefab);
         }
     }
-    std::string opponent = j.value("ghostPrefab", std::string(kOpponentPrefab));
+    const std::string opponent = db.ghostPrefab.empty() ? std::string(kOpponentPrefab) : db.ghostPrefab;
     Prefab::Register(opponent, [](GameObject& root) { BuildOpponent(root); });
     registered.push_back(opponent);
-    if (j.contains("ghostMeshes") && j["ghostMeshes"].is_array())
-        for (size_t i = 0; i < j["ghostMeshes"].size(); ++i)
-            if (!j["ghostMeshes"][i].is_string() || !OpponentMesh(j["ghostMeshes"][i]))
-                throw std::runtime_error(catalogue + ": ghostMeshes[" + std::to_string(i) + "]: no generated opponent mesh of that name");
     return registered;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Mesh.h"
 #include "scenes/CarDefinition.h"
 
+class GameContent;
 class GameObject;
 
 /// Builds the car templates from content/cars/<vehicleId>.json with generated low-poly meshes.
@@ -18,11 +19,10 @@ class CarTemplateBuilder {
 public:
     static constexpr const char* kOpponentPrefab = "AIOpponentCar";
 
-    /// Registers, for every car of contentDir/vehicles.json, its player template (under its
-    /// `playerPrefab` name and its vehicle id) and its ghost template (`ghostPrefab`), plus the
-    /// opponent template. Throws std::runtime_error naming file and field on bad content.
-    /// Returns the registered prefab names.
-    static std::vector<std::string> RegisterAll(const std::string& contentDir);
+    /// Registers, for every car of the content's vehicle catalogue, its player template (under
+    /// its `playerPrefab` name and its vehicle id) and its ghost template (`ghostPrefab`), plus
+    /// the opponent template. Returns the registered prefab names.
+    static std::vector<std::string> Register(const GameContent& content);
 
     static void BuildPlayer(GameObject& root, const CarDefinition& def);
     /// The licence ghost: the player's car, kinematic, tagged and layered "Ghost".

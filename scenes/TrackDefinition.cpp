@@ -1,135 +1,136 @@
 #include "scenes/TrackDefinition.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
-#include <set>
+#include <limits>
 #include <sstream>
-#include <stdexcept>
+
+#include "foundation/ContentError.h"
+#include "foundation/ContentReader.h"
 
 using nlohmann::json;
 
 namespace {
-struct Reader {
-    const std::string& source;
-    [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
-        throw std::runtime_error(source + ": " + field + ": " + reason);
+// Bounds of a track: generous for designers, small enough that the builder's meshes and props
+// stay within memory and its sample loops within float precision.
+constexpr size_t kMaxCenterPoints = 2000;
+constexpr float kMaxCoordinate = 50'000;  // m from the origin, x and z
+constexpr float kMaxHeight = 5'000;       // m, y
+constexpr float kMaxRouteLength = 50'000; // m along the control points
+constexpr long long kMaxProps = 5'000;    // trees, rocks and cones each
+constexpr float kMaxFogDistance = 50'000; // m
+
+// Reads a colour keeping the definition's own wording for a malformed one.
+void ReadColor(ContentReader& r, std::string_view key, Color& out) {
+    if (!r.Has(key)) return;
+    const json& v = r.Raw(key);
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) r.Fail(key, "must be [r, g, b] or [r, g, b, a]");
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < v.size(); ++i) {
+        c[i] = r.NumberAt(v[i], r.FieldPath(key));
+        if (c[i] < 0 || c[i] > 1) r.Fail(key, "components must be in 0..1");
     }
-    void Known(const json& obj, const std::string& where, std::initializer_list<const char*> names) const {
-        std::set<std::string> ok(names.begin(), names.end());
-        for (auto it = obj.begin(); it != obj.end(); ++it)
-            if (!ok.count(it.key())) Fail(where + it.key(), "unknown field");
-    }
-    float Number(const json& j, const std::string& field) const {
-        if (!j.is_number()) Fail(field, "must be a number");
-        float v = j.get<float>();
-        if (!std::isfinite(v)) Fail(field, "must be finite");
-        return v;
-    }
-    Vector3 Vec(const json& j, const std::string& field) const {
-        if (!j.is_array() || j.size() != 3) Fail(field, "must be [x, y, z]");
-        return {Number(j[0], field), Number(j[1], field), Number(j[2], field)};
-    }
-    Color Col(const json& j, const std::string& field) const {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(field, "must be [r, g, b] or [r, g, b, a]");
-        Color c{Number(j[0], field), Number(j[1], field), Number(j[2], field), j.size() == 4 ? Number(j[3], field) : 1.0f};
-        for (float v : {c.r, c.g, c.b, c.a})
-            if (v < 0 || v > 1) Fail(field, "components must be in 0..1");
-        return c;
-    }
-    int Count(const json& j, const std::string& field) const {
-        if (!j.is_number_integer() || j.get<int>() < 0) Fail(field, "must be a whole number, 0 or more");
-        return j.get<int>();
-    }
-};
+    out = Color(c[0], c[1], c[2], c[3]);
+}
 }  // namespace
 
 TrackDefinition TrackDefinition::Load(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot open the file");
+    if (!in) throw ContentError(path, "", "cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), path);
 }
 
 TrackDefinition TrackDefinition::Parse(const std::string& text, const std::string& source) {
-    Reader r{source};
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.Fail("(file)", std::string("not valid JSON: ") + e.what());
+        j = ContentReader::Parse(source, text);
+    } catch (const ContentError& e) {
+        if (!e.field().empty()) throw;
+        throw ContentError(source, "(file)", "not valid JSON: " + e.reason());
     }
-    if (!j.is_object()) r.Fail("(file)", "must be an object");
-    r.Known(j, "", {"sceneName", "closed", "surface", "roadWidth", "centerLine", "sky", "light", "fog", "tunnels", "props"});
+    if (!j.is_object()) throw ContentError(source, "(file)", "must be an object");
+    ContentReader r(source, j);
     TrackDefinition d;
-    if (!j.contains("sceneName") || !j["sceneName"].is_string() || j["sceneName"].get<std::string>().empty())
+    if (!r.Has("sceneName") || !r.Raw("sceneName").is_string() || r.Raw("sceneName").get<std::string>().empty())
         r.Fail("sceneName", "must be a non-empty text");
-    d.sceneName = j["sceneName"];
-    if (!j.contains("closed") || !j["closed"].is_boolean()) r.Fail("closed", "must be true or false");
-    d.closed = j["closed"];
-    std::string surface = j.value("surface", "");
-    if (surface == "asphalt") d.surface = Surface::Asphalt;
-    else if (surface == "gravel") d.surface = Surface::Gravel;
-    else if (surface == "snow") d.surface = Surface::Snow;
-    else r.Fail("surface", "must be asphalt, gravel or snow");
-    if (!j.contains("roadWidth")) r.Fail("roadWidth", "is missing");
-    d.roadWidth = r.Number(j["roadWidth"], "roadWidth");
-    if (d.roadWidth < 4 || d.roadWidth > 40) r.Fail("roadWidth", "must be 4..40 m");
-    if (!j.contains("centerLine") || !j["centerLine"].is_array()) r.Fail("centerLine", "must be a list of [x, y, z]");
-    for (size_t i = 0; i < j["centerLine"].size(); ++i)
-        d.centerLine.push_back(r.Vec(j["centerLine"][i], "centerLine[" + std::to_string(i) + "]"));
+    d.sceneName = r.RequireId("sceneName");
+    if (!r.Has("closed") || !r.Raw("closed").is_boolean()) r.Fail("closed", "must be true or false");
+    r.Read("closed", d.closed);
+    if (!r.Has("surface")) r.Fail("surface", "must be asphalt, gravel or snow");
+    r.ReadEnum("surface", d.surface, {"asphalt", "gravel", "snow"});
+    if (!r.Has("roadWidth")) r.Fail("roadWidth", "is missing");
+    r.Read("roadWidth", d.roadWidth);
+    r.Check(d.roadWidth >= 4 && d.roadWidth <= 40, "roadWidth", "must be 4..40 m");
+
+    if (!r.Has("centerLine") || !r.Raw("centerLine").is_array()) r.Fail("centerLine", "must be a list of [x, y, z]");
+    const json& line = r.Raw("centerLine");
+    r.Check(line.size() <= kMaxCenterPoints, "centerLine", "at most " + std::to_string(kMaxCenterPoints) + " points");
+    for (size_t i = 0; i < line.size(); ++i) {
+        const std::string at = r.FieldPath("centerLine[" + std::to_string(i) + "]");
+        if (!line[i].is_array() || line[i].size() != 3) throw ContentError(source, at, "must be [x, y, z]");
+        Vector3 p = r.VectorAt(line[i], at);
+        if (std::abs(p.x) > kMaxCoordinate || std::abs(p.z) > kMaxCoordinate || std::abs(p.y) > kMaxHeight)
+            throw ContentError(source, at, "must lie within 50000 m of the origin (5000 m in height)");
+        d.centerLine.push_back(p);
+    }
     if (d.centerLine.size() < (d.closed ? 3u : 2u)) r.Fail("centerLine", "needs at least 3 points (2 for an open route)");
-    for (size_t i = 1; i < d.centerLine.size(); ++i)
-        if (Vector3::Distance(d.centerLine[i - 1], d.centerLine[i]) < 1.0f)
-            r.Fail("centerLine[" + std::to_string(i) + "]", "lies on the point before it");
-    if (j.contains("sky")) {
-        const json& s = j["sky"];
-        r.Known(s, "sky.", {"top", "horizon", "ground"});
-        if (s.contains("top")) d.skyTop = r.Col(s["top"], "sky.top");
-        if (s.contains("horizon")) d.skyHorizon = r.Col(s["horizon"], "sky.horizon");
-        if (s.contains("ground")) d.skyGround = r.Col(s["ground"], "sky.ground");
+    float length = 0;
+    for (size_t i = 1; i < d.centerLine.size(); ++i) {
+        const float step = Vector3::Distance(d.centerLine[i - 1], d.centerLine[i]);
+        if (step < 1.0f) r.Fail("centerLine[" + std::to_string(i) + "]", "lies on the point before it");
+        length += step;
     }
-    if (j.contains("light")) {
-        const json& l = j["light"];
-        r.Known(l, "light.", {"pitch", "yaw", "color", "intensity", "ambient"});
-        if (l.contains("pitch")) d.lightPitch = r.Number(l["pitch"], "light.pitch");
-        if (l.contains("yaw")) d.lightYaw = r.Number(l["yaw"], "light.yaw");
-        if (l.contains("color")) d.lightColor = r.Col(l["color"], "light.color");
-        if (l.contains("intensity")) d.lightIntensity = r.Number(l["intensity"], "light.intensity");
-        if (l.contains("ambient")) d.ambient = r.Col(l["ambient"], "light.ambient");
+    if (d.closed) length += Vector3::Distance(d.centerLine.back(), d.centerLine.front());
+    r.Check(length <= kMaxRouteLength, "centerLine", "the route must be at most 50000 m long");
+
+    if (r.Has("sky")) {
+        ContentReader s = r.Object("sky");
+        ReadColor(s, "top", d.skyTop);
+        ReadColor(s, "horizon", d.skyHorizon);
+        ReadColor(s, "ground", d.skyGround);
+        s.Finish();
     }
-    if (j.contains("fog")) {
-        const json& f = j["fog"];
-        r.Known(f, "fog.", {"color", "start", "end"});
+    if (r.Has("light")) {
+        ContentReader l = r.Object("light");
+        l.Read("pitch", d.lightPitch, -90.0f, 90.0f);
+        l.Read("yaw", d.lightYaw, -360.0f, 360.0f);
+        ReadColor(l, "color", d.lightColor);
+        l.Read("intensity", d.lightIntensity, 0.0f, 10.0f);
+        ReadColor(l, "ambient", d.ambient);
+        l.Finish();
+    }
+    if (r.Has("fog")) {
+        ContentReader f = r.Object("fog");
         d.fog = true;
-        if (f.contains("color")) d.fogColor = r.Col(f["color"], "fog.color");
-        if (f.contains("start")) d.fogStart = r.Number(f["start"], "fog.start");
-        if (f.contains("end")) d.fogEnd = r.Number(f["end"], "fog.end");
-        if (d.fogEnd <= d.fogStart) r.Fail("fog.end", "must be beyond fog.start");
+        ReadColor(f, "color", d.fogColor);
+        f.Read("start", d.fogStart, 0.0f, kMaxFogDistance);
+        f.Read("end", d.fogEnd, 0.0f, kMaxFogDistance);
+        f.Check(d.fogEnd > d.fogStart, "end", "must be beyond fog.start");
+        f.Finish();
     }
-    if (j.contains("tunnels")) {
-        if (!j["tunnels"].is_array()) r.Fail("tunnels", "must be a list");
-        for (size_t i = 0; i < j["tunnels"].size(); ++i) {
-            const json& t = j["tunnels"][i];
-            std::string f = "tunnels[" + std::to_string(i) + "]";
-            if (!t.is_object()) r.Fail(f, "must be an object");
-            r.Known(t, f + ".", {"start", "end"});
-            if (!t.contains("start") || !t.contains("end")) r.Fail(f, "needs start and end");
-            Tunnel tu{r.Number(t["start"], f + ".start"), r.Number(t["end"], f + ".end")};
-            if (tu.start < 0.05f || tu.end > 0.95f || tu.end <= tu.start)
-                r.Fail(f, "start and end must be fractions with 0.05 <= start < end <= 0.95");
+    if (r.Has("tunnels")) {
+        if (!r.Raw("tunnels").is_array()) r.Fail("tunnels", "must be a list");
+        for (ContentReader& t : r.Objects("tunnels")) {
+            if (!t.Has("start") || !t.Has("end")) t.Fail("", "needs start and end");
+            Tunnel tu;
+            t.Read("start", tu.start);
+            t.Read("end", tu.end);
+            t.Check(tu.start >= 0.05f && tu.end <= 0.95f && tu.end > tu.start, "",
+                    "start and end must be fractions with 0.05 <= start < end <= 0.95");
+            t.Finish();
             d.tunnels.push_back(tu);
         }
     }
-    if (j.contains("props")) {
-        const json& p = j["props"];
-        r.Known(p, "props.", {"seed", "trees", "rocks", "cones"});
-        if (p.contains("seed")) d.seed = r.Count(p["seed"], "props.seed");
-        if (p.contains("trees")) d.trees = r.Count(p["trees"], "props.trees");
-        if (p.contains("rocks")) d.rocks = r.Count(p["rocks"], "props.rocks");
-        if (p.contains("cones")) d.cones = r.Count(p["cones"], "props.cones");
+    if (r.Has("props")) {
+        ContentReader p = r.Object("props");
+        p.Read("seed", d.seed, 0, std::numeric_limits<int>::max());
+        p.Read("trees", d.trees, 0, kMaxProps);
+        p.Read("rocks", d.rocks, 0, kMaxProps);
+        p.Read("cones", d.cones, 0, kMaxProps);
+        p.Finish();
     }
+    r.Finish();
     return d;
 }

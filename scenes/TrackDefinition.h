@@ -27,7 +27,7 @@ struct TrackDefinition {
     std::vector<Tunnel> tunnels;
     int seed = 1, trees = 0, rocks = 0, cones = 0;
 
-    /// Reads and checks a definition; throws std::runtime_error "file: field: reason".
+    /// Reads and checks a definition; throws a ContentError "file: field: reason".
     static TrackDefinition Load(const std::string& path);
     /// The same from JSON text (`source` names it in errors).
     static TrackDefinition Parse(const std::string& text, const std::string& source);

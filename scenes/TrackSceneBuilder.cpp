@@ -1,10 +1,8 @@
 #include "scenes/TrackSceneBuilder.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -628,30 +626,11 @@ GameObject* TrackSceneBuilder::Build(const TrackDefinition& def) {
     return root;
 }
 
-std::vector<std::string> TrackSceneBuilder::RegisterAll(const std::string& contentDir) {
-    const std::string catalogue = contentDir + "/tracks.json";
-    std::ifstream in(catalogue);
-    if (!in) throw std::runtime_error(catalogue + ": cannot open the file");
-    nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(catalogue + ": (file): not valid JSON: " + e.what());
-    }
-    if (!j.contains("tracks") || !j["tracks"].is_array()) throw std::runtime_error(catalogue + ": tracks: must be a list");
+std::vector<std::string> TrackSceneBuilder::Register(const std::vector<std::shared_ptr<const TrackDefinition>>& defs) {
     std::vector<std::string> names;
-    for (size_t i = 0; i < j["tracks"].size(); ++i) {
-        const auto& t = j["tracks"][i];
-        if (!t.contains("sceneName") || !t["sceneName"].is_string())
-            throw std::runtime_error(catalogue + ": tracks[" + std::to_string(i) + "].sceneName: must be a text");
-        const std::string name = t["sceneName"];
-        const std::string path = contentDir + "/tracks/" + name + ".json";
-        auto def = std::make_shared<TrackDefinition>(TrackDefinition::Load(path));
-        if (def->sceneName != name) throw std::runtime_error(path + ": sceneName: must be '" + name + "' as in tracks.json");
-        if (t.contains("isLoop") && t["isLoop"].is_boolean() && t["isLoop"].get<bool>() != def->closed)
-            throw std::runtime_error(path + ": closed: must match isLoop of tracks.json");
-        SceneManager::Register(name, -1, [def](Scene&) { Build(*def); });
-        names.push_back(name);
+    for (const auto& def : defs) {
+        SceneManager::Register(def->sceneName, -1, [def](Scene&) { Build(*def); });
+        names.push_back(def->sceneName);
     }
     return names;
 }

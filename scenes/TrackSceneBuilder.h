@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,9 @@ class GameObject;
 /// the sun and the camera tagged "MainCamera". A TrackLayout on the root lists them.
 class TrackSceneBuilder {
 public:
-    /// Loads contentDir/tracks/<scene>.json for every track of contentDir/tracks.json and
-    /// registers a scene of that name (next free build index). Throws std::runtime_error
-    /// naming the file and field when a definition is bad. Returns the scene names in order.
-    static std::vector<std::string> RegisterAll(const std::string& contentDir);
+    /// Registers a scene per definition under its scene name (next free build index); returns
+    /// the names in order.
+    static std::vector<std::string> Register(const std::vector<std::shared_ptr<const TrackDefinition>>& defs);
     /// Builds a track into the scene being created; returns the root object "Track".
     static GameObject* Build(const TrackDefinition& def);
 };

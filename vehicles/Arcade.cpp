@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "foundation/Easing.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/ChildSearch.h"
 #include "vehicles/VehicleController.h"
 
@@ -66,8 +67,8 @@ void Arcade::Clear() {
 void Arcade::OnValidate(VehicleController* car_) {
     CarModule::OnValidate(car_);
     if (!car) return;
-    if (!suspensionPivot) suspensionPivot = ChildSearch::FindDeep(car->transform(), "SuspensionPivot");
-    if (!roughnessPivot) roughnessPivot = ChildSearch::FindDeep(car->transform(), "RoughnessPivot");
+    if (!suspensionPivot) suspensionPivot = ChildSearch::FindDeep(car->transform(), CarParts::SuspensionPivot);
+    if (!roughnessPivot) roughnessPivot = ChildSearch::FindDeep(car->transform(), CarParts::RoughnessPivot);
 }
 
 }  // namespace CarModules

@@ -6,13 +6,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "frontend/SetVehicleStyle.h"
 #include "vehicles/CarAntiRollBar.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/CarTemplateTuning.h"
 #include "vehicles/ChildSearch.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/Wheel.h"
 
 namespace {
-// The visual of a wheel is a sibling whose name starts with the wheel's (e.g. "FL_visual"),
+// The visual of a wheel is a sibling whose name starts with the wheel's (e.g. "WheelFL_Visual"),
 // else the wheel's first child.
 Transform* FindVisual(Transform* wheel) {
     if (Transform* parent = wheel->parent())
@@ -36,21 +37,20 @@ VehicleController* CarSetup::Apply(GameObject* car, const VehicleLevelSpec& spec
     }
     auto* controller = car->GetOrAddComponent<VehicleController>();
     if (!car->GetComponent<SetVehicleStyle>()) car->AddComponent<SetVehicleStyle>();
-    // Wheels are named "FL".."RR" or "WheelFL".."WheelRR", listed front left, front right,
-    // rear left, rear right.
-    static const char* kWheels[] = {"FL", "FR", "RL", "RR"};
     auto* bar = car->GetOrAddComponent<CarAntiRollBar>();
     bar->wheels.clear();
     const uint32_t mask = GroundMask(car->layer());
-    for (int i = 0; i < 4; ++i) {
-        Transform* t = ChildSearch::FindDeep(car->transform(), kWheels[i]);
-        if (!t) t = ChildSearch::FindDeep(car->transform(), std::string("Wheel") + kWheels[i]);
+    // Wheels are named "FL".."RR" or "WheelFL".."WheelRR".
+    for (size_t i = 0; i < CarParts::Wheels.size(); ++i) {
+        const char* name = CarParts::Wheels[i];
+        Transform* t = ChildSearch::FindDeep(car->transform(), name);
+        if (!t) t = ChildSearch::FindDeep(car->transform(), std::string(CarParts::WheelPrefix) + name);
         if (!t) {
-            Log::Error(std::string("CarSetup: '") + car->name() + "' has no wheel " + kWheels[i]);
+            Log::Error(std::string("CarSetup: '") + car->name() + "' has no wheel " + name);
             return nullptr;
         }
         Wheel* w = t->gameObject()->GetOrAddComponent<Wheel>();
-        w->steerable = i < 2;
+        w->steerable = static_cast<int>(i) < CarParts::SteeredWheels;
         // Templates put the car's origin on the ground: the wheel centre's height is its radius.
         const float h = car->transform()->InverseTransformPoint(t->position()).y;
         if (h > 0.15f && h < 0.8f) w->radius = h;

@@ -1,18 +1,16 @@
 #include "vehicles/DriveHarness.h"
 
-#include <cstdlib>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "foundation/ContentLoader.h"
 #include "foundation/TrackDB.h"
 #include "foundation/VehicleDB.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "scenes/GameContent.h"
 #include "vehicles/CarAntiRollBar.h"
 #include "vehicles/CarSetup.h"
 #include "vehicles/ChaseCamera.h"
@@ -24,23 +22,6 @@ using KelLib::WaypointSystem::RouteType;
 using KelLib::WaypointSystem::WaypointRoute;
 
 namespace {
-std::string ContentDir() {
-    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
-    return RALLY_CONTENT_DIR;
-}
-
-// The game manager's catalogues when it exists, else the content loaded once here.
-AllSettings* Settings() {
-    if (GameManager* gm = GameManager::Instance) return &gm->allSettings;
-    static std::unique_ptr<AllSettings> own;
-    if (!own) {
-        own = std::make_unique<AllSettings>(ContentLoader::LoadAll(ContentDir()));
-        if (own->assets.vehicleDB && !own->assets.vehicleDB->prepared) own->assets.vehicleDB->Prepare();
-        if (own->assets.trackDB && own->assets.trackDB->tracksByName.empty()) own->assets.trackDB->Init();
-    }
-    return own.get();
-}
-
 Transform* FirstLeaf(Transform* t) {
     while (t->childCount() > 0) t = t->GetChild(0);
     return t;
@@ -65,7 +46,15 @@ void EnsureRoute(bool loop) {
 }  // namespace
 
 DriveHarness* DriveHarness::Start(const Options& options) {
-    AllSettings* settings = Settings();
+    // The game manager's catalogues when it exists, else the installed content's.
+    GameContent* content = GameContent::Current();
+    AllSettings* settings = GameManager::Instance ? &GameManager::Instance->allSettings
+                            : content            ? &content->settings
+                                                 : nullptr;
+    if (!settings) {
+        Log::Error("drive: no content loaded");
+        return nullptr;
+    }
     VehicleDB* db = settings ? settings->assets.vehicleDB.get() : nullptr;
     const std::string id = options.vehicleId.empty() ? settings->gameSettings.defaultVehicle : options.vehicleId;
     auto found = db ? db->vehiclesById.find(id) : decltype(db->vehiclesById)::iterator{};

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/ChildSearch.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/Wheel.h"
@@ -31,7 +32,7 @@ void Engine::Initialize(VehicleController* car_) {
 
 void Engine::OnValidate(VehicleController* car_) {
     CarModule::OnValidate(car_);
-    if (!COM && car) COM = ChildSearch::FindDeep(car->transform(), "COM");
+    if (!COM && car) COM = ChildSearch::FindDeep(car->transform(), CarParts::COM);
     CollectWheels();
     RecomputeDerived();
     ReverseTopSpeed = ReverseTopSpeedKMH / 3.6f;
@@ -41,13 +42,7 @@ void Engine::CollectWheels() {
     if (!car) return;
     std::vector<Wheel*> found = car->gameObject()->GetComponentsInChildren<Wheel>(true);
     // The modules rely on the order front left, front right, rear left, rear right.
-    static const char* kOrder[] = {"FL", "FR", "RL", "RR"};
-    auto rank = [](const Wheel* w) {
-        for (int i = 0; i < 4; ++i)
-            if (const std::string& n = w->gameObject()->name(); n == kOrder[i] || n == std::string("Wheel") + kOrder[i])
-                return i;
-        return 4;
-    };
+    auto rank = [](const Wheel* w) { return CarParts::WheelIndex(w->gameObject()->name()); };
     std::stable_sort(found.begin(), found.end(), [&](const Wheel* a, const Wheel* b) { return rank(a) < rank(b); });
     wheels.assign(found.begin(), found.end());
 }

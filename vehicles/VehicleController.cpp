@@ -13,6 +13,7 @@
 #include "frontend/SetVehicleStyle.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "vehicles/CarParts.h"
 #include "vehicles/ChildSearch.h"
 #include "vehicles/InputManager.h"
 #include "vehicles/WaypointRoute.h"
@@ -30,7 +31,7 @@ float VehicleController::ExtendZ() const {
     MeshRenderer* body = nullptr;
     if (auto* styler = GetComponent<SetVehicleStyle>()) body = styler->KasaMesh.get();
     if (!body)
-        if (Transform* kasa = ChildSearch::FindDeep(transform(), "kasa")) body = kasa->GetComponent<MeshRenderer>();
+        if (Transform* kasa = ChildSearch::FindDeep(transform(), CarParts::Body)) body = kasa->GetComponent<MeshRenderer>();
     return body ? body->bounds().size().z : 0.0f;
 }
 

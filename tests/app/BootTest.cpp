@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
@@ -32,5 +36,41 @@ TEST(Boot, WindowedRunWithoutADisplayStopsWithAnError) {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(var);
     RallyOptions o = RallyOptions::Parse({"--frames", "3"});
     EXPECT_EQ(RallyApp(o).Run(), 1);
+    Engine::Get().ResetForTests();
+}
+
+// RALLY_CONTENT_DIR points the game at another content dir: a bad file there stops the start
+// with exit code 1 and a line naming file and field; so does a dir without content.
+TEST(Boot, BadContentDirExitsWithOneNamingFileAndField) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rally_boot_content_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(RALLY_CONTENT_DIR, dir, fs::copy_options::recursive);
+    {
+        std::ifstream in(dir / "settings.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "\"volume\": 0.6";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), "\"volume\": 1e400");
+        std::ofstream(dir / "settings.json") << text;
+    }
+    const struct {
+        std::string dir, expected;
+    } cases[] = {
+        {dir.string(), "rally: bad content: settings.json: options.volume: number out of range\n"},
+        {(dir / "missing").string(), "rally: bad content: layers.json: cannot open"},
+    };
+    for (const auto& c : cases) {
+        Engine::Get().ResetForTests();
+        setenv("RALLY_CONTENT_DIR", c.dir.c_str(), 1);
+        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--frames", "2"});
+        testing::internal::CaptureStderr();
+        const int code = RallyApp(o).Run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("RALLY_CONTENT_DIR");
+        EXPECT_EQ(code, 1) << c.dir;
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
+    }
+    fs::remove_all(dir);
     Engine::Get().ResetForTests();
 }

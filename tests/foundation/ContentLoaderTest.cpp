@@ -9,6 +9,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "foundation/ContentLoader.h"
+#include "scenes/GameContent.h"
 #include "tests/foundation/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,8 @@ namespace {
 
 const std::string kContent = RALLY_CONTENT_DIR;
 
-// A copy of the shipped content in a fresh temporary folder, removed afterwards.
+// A copy of the shipped content (catalogues, track and car files) in a fresh temporary folder,
+// removed afterwards.
 class ContentCopy {
 public:
     ContentCopy() {
@@ -26,8 +28,7 @@ public:
                                            "_" + std::to_string(counter_++));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(kContent))
-            if (entry.path().extension() == ".json") fs::copy_file(entry.path(), dir / entry.path().filename());
+        fs::copy(kContent, dir, fs::copy_options::recursive);
     }
     ~ContentCopy() { fs::remove_all(dir); }
 
@@ -44,10 +45,10 @@ private:
     static inline int counter_ = 0;
 };
 
+// The error of the game's one start-up load of dir.
 std::string LoadError(const fs::path& dir) {
     try {
-        ContentLoader::LoadAll(dir.string());
-        ContentLoader::LoadLayerNames(dir.string());
+        GameContent::Load(dir.string());
     } catch (const ContentError& e) {
         return e.what();
     }
@@ -156,25 +157,33 @@ TEST(ContentLoader, LayerNamesReachTheEngineTable) {
 struct BadCase {
     const char* file;
     const char* pointer;  // JSON pointer of the changed value
-    const char* value;    // new value as JSON text; nullptr removes it
+    const char* value;    // new value as JSON text (written as it is); nullptr removes it
     const char* expected;
 };
+
+// Writes the shipped file with the case's change and returns the start-up load's error.
+std::string LoadErrorWith(const BadCase& c) {
+    ContentCopy copy;
+    json doc = copy.Read(c.file);
+    json::json_pointer ptr(c.pointer);
+    constexpr const char* kMarker = "\"@value@\"";
+    if (c.value) {
+        doc[ptr] = "@value@";  // replaced by the raw text: values such as 1e400 cannot pass through the library
+    } else {
+        doc[ptr.parent_pointer()].erase(ptr.back());
+    }
+    std::string text = doc.dump(2);
+    if (c.value) text.replace(text.find(kMarker), std::string(kMarker).size(), c.value);
+    copy.WriteText(c.file, text);
+    return LoadError(copy.dir);
+}
 
 class ContentLoaderBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ContentLoaderBad, NamesFileFieldAndReason) {
     const BadCase& c = GetParam();
-    ContentCopy copy;
-    json doc = copy.Read(c.file);
-    json::json_pointer ptr(c.pointer);
-    if (c.value) {
-        doc[ptr] = json::parse(c.value);
-    } else {
-        doc[ptr.parent_pointer()].erase(ptr.back());
-    }
-    copy.Write(c.file, doc);
-    EXPECT_NE(LoadError(copy.dir).find(c.expected), std::string::npos)
-        << "got: " << LoadError(copy.dir) << "\nwanted: " << c.expected;
+    const std::string error = LoadErrorWith(c);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,8 +250,76 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"layers.json", "/layers/9", nullptr, "layers.json: layers: the game's layer \"Offroad\" has no number"},
         BadCase{"layers.json", "/layers/40", R"("Extra")", "layers.json: layers.40: a layer number is 0..31"},
         BadCase{"layers.json", "/layers/5", R"("HUD")", "layers.json: layers.5: must be \"UI\""},
-        BadCase{"layers.json", "/layers/30", R"("Road")", "layers.json: layers.8: duplicate name \"Road\""}),
+        BadCase{"layers.json", "/layers/30", R"("Road")", "layers.json: layers.8: duplicate name \"Road\""},
+        // Numbers beyond a double, beyond a field's range, integers beyond int, unsafe ids.
+        BadCase{"vehicles.json", "/vehicleTechnicSpecs/0/levels/0/maxSpeed", "1e400",
+                "vehicles.json: vehicleTechnicSpecs[0].levels[0].maxSpeed: number out of range"},
+        BadCase{"settings.json", "/options/volume", "-1e400", "settings.json: options.volume: number out of range"},
+        BadCase{"layers.json", "/layers/9", "1e400", "layers.json: layers.9: number out of range"},
+        BadCase{"vehicles.json", "/vehicleTechnicSpecs/0/levels/0/maxTorque", "2000000000",
+                "vehicles.json: vehicleTechnicSpecs[0].levels[0].maxTorque: must be a whole number within 1..10000"},
+        BadCase{"vehicles.json", "/vehicleTechnicSpecs/2/levels/1/maxSpeed", "5000",
+                "vehicles.json: vehicleTechnicSpecs[2].levels[1].maxSpeed: must be within 0..500"},
+        BadCase{"vehicles.json", "/vehicles/0/price", "4294967297",
+                "vehicles.json: vehicles[0].price: must be a whole number within 0..1000000000"},
+        BadCase{"vehicles.json", "/vehicles/0/level", "-4294967295",
+                "vehicles.json: vehicles[0].level: must be a whole number within 1..100"},
+        BadCase{"vehicles.json", "/vehicles/4/vehicleId", R"("../settings")",
+                "vehicles.json: vehicles[4].vehicleId: an id is 1..64 letters, digits, _ or -"},
+        BadCase{"tracks.json", "/tracks/2/sceneName",
+                R"("T0123456789012345678901234567890123456789012345678901234567890123")",
+                "tracks.json: tracks[2].sceneName: a scene name is a simple identifier"},
+        BadCase{"modes.json", "/modes/2/trackInfos/0/laps", "1000",
+                "modes.json: modes[2].trackInfos[0].laps: must be a whole number within 1..100"},
+        BadCase{"vehicles.json", "/vehicleTechnicSpecs/1/levels/0/motorCurve/1/1", "1e30",
+                "vehicles.json: vehicleTechnicSpecs[1].levels[0].motorCurve[1]: curve numbers must be within -10000..10000"},
+        BadCase{"settings.json", "/gameSettings/serverSyncTime", "99999999999",
+                "settings.json: gameSettings.serverSyncTime: must be a whole number within 0..10000000"}),
     // Stable names: the default printer shows the case's pointers, which change between runs.
+    [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
+
+// Track and car files through the same start-up load: one bad value per row.
+class DefinitionBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(DefinitionBad, NamesFileFieldAndReason) {
+    const BadCase& c = GetParam();
+    const std::string error = LoadErrorWith(c);
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nwanted: " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DefinitionBad,
+    ::testing::Values(
+        BadCase{"tracks/ForestCircuit.json", "/props/trees", "4294967297",
+                "tracks/ForestCircuit.json: props.trees: must be a whole number within 0..5000"},
+        BadCase{"tracks/ForestCircuit.json", "/props/trees", "100000000",
+                "tracks/ForestCircuit.json: props.trees: must be a whole number within 0..5000"},
+        BadCase{"tracks/ForestCircuit.json", "/props/seed", "1.5", "tracks/ForestCircuit.json: props.seed: expected an integer"},
+        BadCase{"tracks/ForestCircuit.json", "/centerLine/1", "[1e7, 0, 0]",
+                "tracks/ForestCircuit.json: centerLine[1]: must lie within 50000 m of the origin"},
+        BadCase{"tracks/ForestCircuit.json", "/centerLine/1", "[40000, 0, 40000]",
+                "tracks/ForestCircuit.json: centerLine: the route must be at most 50000 m long"},
+        BadCase{"tracks/ForestCircuit.json", "/centerLine/2/1", "1e400",
+                "tracks/ForestCircuit.json: centerLine[2][1]: number out of range"},
+        BadCase{"tracks/ForestCircuit.json", "/roadWidth", R"("wide")",
+                "tracks/ForestCircuit.json: roadWidth: expected a number, found text"},
+        BadCase{"tracks/ForestCircuit.json", "/light/pitch", "[1]", "tracks/ForestCircuit.json: light.pitch: expected a number"},
+        BadCase{"tracks/ForestCircuit.json", "/light/intensity", "1e9", "tracks/ForestCircuit.json: light.intensity: must be within 0..10"},
+        BadCase{"tracks/ForestCircuit.json", "/sceneName", R"("Pinewood")",
+                "tracks/ForestCircuit.json: sceneName: must be 'ForestCircuit' as in tracks.json"},
+        BadCase{"tracks/ForestCircuit.json", "/closed", "false",
+                "tracks/ForestCircuit.json: closed: must match isLoop of tracks.json"},
+        BadCase{"cars/KovanRook.json", "/mass", "1e400", "cars/KovanRook.json: mass: number out of range"},
+        BadCase{"cars/KovanRook.json", "/mass", R"("heavy")", "cars/KovanRook.json: mass: must be a number"},
+        BadCase{"cars/KovanRook.json", "/mass", "40000", "cars/KovanRook.json: mass: must be in"},
+        BadCase{"cars/KovanRook.json", "/centerOfMass/1", R"("up")",
+                "cars/KovanRook.json: centerOfMass[1]: expected a number, found text"},
+        BadCase{"cars/KovanRook.json", "/colors/body/0", "true", "cars/KovanRook.json: colors.body: expected a number"},
+        BadCase{"cars/KovanRook.json", "/colors/paint", "[1, 1, 1]", "cars/KovanRook.json: colors.paint: unknown field"},
+        BadCase{"cars/KovanRook.json", "/vehicleId", R"("VireoLark")",
+                "cars/KovanRook.json: vehicleId: must be 'KovanRook' as in vehicles.json"},
+        BadCase{"cars/KovanRook.json", "/vehicleId", R"("../KovanRook")",
+                "cars/KovanRook.json: vehicleId: an id is 1..64 letters, digits, _ or -"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ContentLoader, UnreadableFilesNameTheFile) {
@@ -261,5 +338,10 @@ TEST(ContentLoader, UnreadableFilesNameTheFile) {
         copy.WriteText("settings.json", "[1, 2]");
         EXPECT_NE(LoadError(copy.dir).find("settings.json: expected an object, found a list"), std::string::npos)
             << LoadError(copy.dir);
+    }
+    {
+        ContentCopy copy;
+        fs::remove(copy.dir / "cars" / "KovanRook.json");
+        EXPECT_EQ(LoadError(copy.dir).rfind("cars/KovanRook.json: cannot open", 0), 0u) << LoadError(copy.dir);
     }
 }

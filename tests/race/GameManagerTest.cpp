@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "foundation/ContentLoader.h"
+#include "scenes/GameContent.h"
 #include "foundation/Delegates.h"
+#include "engine/boot/EngineSubsystems.h"
+#include "foundation/License.h"
 #include "foundation/Track.h"
 #include "race/Arena.h"
 #include "race/Career.h"
@@ -20,11 +22,12 @@ namespace {
 class GameManagerTest : public EngineFixture {
 protected:
     GameManager* gm = nullptr;
+    GameContent* content = nullptr;
     void SetUp() override {
         EngineFixture::SetUp();
-        Delegates::ClearAll();
-        GameManager::optionsListenersAttached = false;
-        GameManager::socialListenersAttached = false;
+        EngineSubsystems::Start({.physics = true});
+        content = &GameContent::Install(RALLY_CONTENT_DIR);
+        GameContent::ResetState();
         gm = Spawn();
         Frames(1);
         ASSERT_EQ(GameManager::Instance, gm);
@@ -32,8 +35,16 @@ protected:
     }
     GameManager* Spawn() {
         auto* m = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        m->allSettings = ContentLoader::LoadAll(RALLY_CONTENT_DIR);
+        m->allSettings = content->NewSettings();
         return m;
+    }
+    void TearDown() override {
+        GameContent::ResetState();
+        EngineFixture::TearDown();
+    }
+    std::string Active() const { return SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->name() : ""; }
+    int Managers() const {
+        return static_cast<int>(GameObject::FindObjectsOfType<GameManager>().size());
     }
     ModeCore* CoreOf(ModeClass c) {
         for (ModeCore* core : gm->modeDB()->modes)
@@ -179,4 +190,77 @@ TEST_F(GameManagerTest, FindAtlasOfSpriteTakesTheFirstAtlasHoldingIt) {
     gm->allSettings.assets.atlases[2] = second;
     EXPECT_EQ(gm->FindAtlasOfSprite("coin"), first.get());
     EXPECT_EQ(gm->FindAtlasOfSprite("lock"), nullptr);
+}
+
+// The databases are indexed once per process: a second call, and the opening scene loaded again
+// (its new manager destroys itself), leave the first manager's indexes as they are.
+TEST_F(GameManagerTest, DatabasesAreIndexedOnceEvenWhenTheOpeningSceneLoadsAgain) {
+    ASSERT_TRUE(GameSettings::AssetsInited);
+    const std::string first = gm->Tracks()[0]->sceneName;
+    gm->trackDB()->tracksByName.erase(first);  // a marker that indexing again would undo
+    gm->leaderboardsId.clear();
+    gm->AssetsInit();
+    EXPECT_EQ(gm->TracksByName().count(first), 0u) << "a second call indexed the tracks again";
+    EXPECT_TRUE(gm->leaderboardsId.empty());
+
+    SceneManager::LoadScene("Intro");
+    Frames(3);
+    EXPECT_EQ(GameManager::Instance, gm);
+    EXPECT_EQ(Managers(), 1) << "the opening scene's new manager destroys itself";
+    EXPECT_EQ(gm->TracksByName().count(first), 0u) << "the first manager's databases were indexed again";
+    EXPECT_TRUE(gm->leaderboardsId.empty());
+    EXPECT_FALSE(GameSettings::AssetsInited) << "the destroyed manager lets the next one index again";
+}
+
+// A licence course goes straight to the licence's scene: the overlay first, the scene after 0.6 s.
+TEST_F(GameManagerTest, StartLicenseGameLoadsTheLicenceSceneAfterTheDelay) {
+    const std::string scene = content->tracks[1]->sceneName;
+    License licence;
+    licence.sceneName = scene;
+    licence.courses.resize(1);
+    Loading loading;
+    Delegates::OnSomethingLoading.Subscribe(&loading, [&](bool a, std::string, std::string, float, bool, float) {
+        loading.On(a, "", "", 0, false, 0);
+    });
+    const std::string before = Active();
+    gm->m_isGameReady = false;
+    gm->StartLicenseGame(&licence, &licence.courses[0]);
+    EXPECT_TRUE(gm->isGameReady());
+    EXPECT_TRUE(gm->isLicenseMode());
+    EXPECT_EQ(gm->levelTrackName(), scene);
+    EXPECT_EQ(loading.shows, 1);
+    Frames(25);  // 0.5 s
+    EXPECT_EQ(Active(), before) << "the scene loads only after the delay";
+    Frames(15);
+    EXPECT_EQ(Active(), scene);
+    EXPECT_EQ(GameManager::Instance, gm);
+}
+
+// From the garage to a real track scene and back to the real menu scene.
+TEST_F(GameManagerTest, RaceLaunchLoadsTheTrackSceneAndBackToMainMenuLoadsTheMenu) {
+    Track* track = gm->TracksByName().at(content->tracks[2]->sceneName);
+    gm->CreateMode(CoreOf(ModeClass::Training));
+    gm->CreateNewRegularGame(*track);
+    gm->StartGameShedule(1.0f);
+    Frames(45);  // 0.9 s: still waiting for the go
+    EXPECT_NE(Active(), track->sceneName);
+    Frames(50);  // 1 s + 0.6 s + the load
+    EXPECT_EQ(Active(), track->sceneName);
+    EXPECT_NE(GameObject::Find("Track"), nullptr) << "the track scene was built";
+    EXPECT_EQ(GameManager::Instance, gm);
+
+    std::vector<std::string> loaded;
+    int key;
+    SceneManager::sceneLoaded().Subscribe(&key, [&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+    gm->BackToMainMenu(0.6f);
+    Frames(20);
+    EXPECT_EQ(Active(), track->sceneName);
+    Frames(20);
+    SceneManager::sceneLoaded().Unsubscribe(&key);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Menu"}) << "straight to the menu scene";
+    EXPECT_EQ(Active(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+    EXPECT_NE(GameObject::Find("MenuManager"), nullptr);
+    EXPECT_EQ(GameObject::Find("Track"), nullptr) << "the track scene was replaced";
+    EXPECT_EQ(GameManager::Instance, gm) << "the manager survives both loads";
 }

@@ -4,32 +4,31 @@
 #include <fstream>
 #include <string>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Physics.h"
 #include "scenes/CarTemplateBuilder.h"
+#include "scenes/GameContent.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "tests/engine/core/EngineFixture.h"
 
-/// A fresh engine with physics, the game's layer names from content/layers.json and every
-/// catalogue track and car registered.
+/// A fresh engine with physics and the installed content: the game's layer names, every
+/// catalogue track and car registered, the game's statics reset.
 class SceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Physics::Install();
+        EngineSubsystems::Start({.physics = true});
         Physics::ResetLayerCollisionMatrix();
-        LoadLayerNames();
-        tracks = TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
-        CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    }
-    static void LoadLayerNames() {
         LayerMask::ResetNames();
-        std::ifstream in(std::string(RALLY_CONTENT_DIR) + "/layers.json");
-        nlohmann::json j;
-        in >> j;
-        for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it)
-            LayerMask::SetLayerName(std::stoi(it.key()), it.value().get<std::string>());
+        content = &GameContent::Install(RALLY_CONTENT_DIR);
+        GameContent::ResetState();
+        tracks = content->TrackNames();
+    }
+    void TearDown() override {
+        GameContent::ResetState();
+        EngineFixture::TearDown();
     }
     static nlohmann::json Catalogue() {
         std::ifstream in(std::string(RALLY_CONTENT_DIR) + "/tracks.json");
@@ -37,5 +36,6 @@ protected:
         in >> j;
         return j;
     }
+    GameContent* content = nullptr;
     std::vector<std::string> tracks;
 };

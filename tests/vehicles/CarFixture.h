@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -11,9 +12,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "foundation/ContentLoader.h"
-#include "foundation/Delegates.h"
 #include "foundation/Layers.h"
+#include "scenes/GameContent.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "vehicles/CarAntiRollBar.h"
 #include "vehicles/CarSetup.h"
@@ -43,32 +43,29 @@ protected:
     }
 };
 
-/// A fresh engine with Bullet, the game's layer names and a flat road: a 4 km square of asphalt
+/// A fresh engine with Bullet, the installed content (layer names, track scenes, car templates),
+/// the game's statics reset and a flat road: a 4 km square of asphalt
 /// (friction 1) on "Road" at y = 0.
 class CarFixture : public EngineFixture {
 protected:
     TestSlot* slot = nullptr;
     VehicleController* car = nullptr;
     GameObject* ground = nullptr;
+    GameContent* content = nullptr;
 
     void SetUp() override {
         EngineFixture::SetUp();
-        Physics::Install();
+        EngineSubsystems::Start({.physics = true, .input = true});
         Physics::ResetLayerCollisionMatrix();
-        Input::Install();
-        Input::Reset();
-        ContentLoader::ApplyLayerNames(ContentLoader::LoadLayerNames(RALLY_CONTENT_DIR));
-        Layers::Init();
-        Delegates::ClearAll();
-        InputManager::ResetForTests();
-        TireMarksRenderer::Clear();
+        content = &GameContent::Install(RALLY_CONTENT_DIR);
+        GameContent::ResetState();
         ground = GameObject::Create("Ground");
         ground->setLayer(Layers::roadLayer);
         ground->AddComponent<MeshCollider>(FlatMesh(2000))->setFriction(1.0f);  // asphalt
         slot = GameObject::Create("Slot")->AddComponent<TestSlot>();
     }
     void TearDown() override {
-        InputManager::ResetForTests();
+        GameContent::ResetState();
         EngineFixture::TearDown();
     }
 

@@ -7,7 +7,6 @@
 #include "engine/core/Prefab.h"
 #include "foundation/AllSettings.h"
 #include "foundation/VehicleDB.h"
-#include "scenes/CarTemplateBuilder.h"
 #include "tests/vehicles/CarFixture.h"
 
 namespace {
@@ -38,7 +37,7 @@ constexpr float kWindow100 = 0.4f;
 
 class CarTuning : public CarFixture {
 protected:
-    std::unique_ptr<AllSettings> settings;
+    AllSettings* settings = nullptr;
 
     void SetUp() override {
         CarFixture::SetUp();
@@ -47,9 +46,7 @@ protected:
         ground = GameObject::Create("Ground");
         ground->setLayer(Layers::roadLayer);
         ground->AddComponent<MeshCollider>(FlatMesh(6000))->setFriction(1.0f);  // asphalt
-        CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
-        settings = std::make_unique<AllSettings>(ContentLoader::LoadAll(RALLY_CONTENT_DIR));
-        settings->assets.vehicleDB->Prepare();
+        settings = &content->settings;
     }
 
     VehicleController* SpawnCatalogue(const std::string& id, const VehicleLevelSpec& spec, Vector3 pos = {}) {

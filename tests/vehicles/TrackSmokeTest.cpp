@@ -1,15 +1,12 @@
 // The player's car on the catalogue's track scenes and car templates: with automatic throttle
 // and the driving assist it follows each route.
 #include "engine/core/SceneManager.h"
-#include "scenes/CarTemplateBuilder.h"
-#include "scenes/TrackSceneBuilder.h"
 #include "tests/vehicles/CarFixture.h"
 #include "vehicles/DriveHarness.h"
 
 TEST_F(CarFixture, AssistedCarFollowsEveryTrack) {
     Object::DestroyImmediate(ground);
-    const auto scenes = TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
+    const auto scenes = content->TrackNames();
     ASSERT_FALSE(scenes.empty());
     for (const std::string& scene : scenes) {
         SceneManager::LoadScene(scene);

@@ -1,0 +1,111 @@
+#include "scenes/GameContent.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "foundation/ContentError.h"
+#include "foundation/ContentReader.h"
+#include "foundation/Delegates.h"
+#include "foundation/GameSettings.h"
+#include "foundation/Layers.h"
+#include "race/GameManager.h"
+#include "scenes/BootScenes.h"
+#include "scenes/CarTemplateBuilder.h"
+#include "scenes/TrackSceneBuilder.h"
+#include "vehicles/InputManager.h"
+#include "vehicles/TireMarksRenderer.h"
+
+namespace {
+std::shared_ptr<GameContent>& Installed() {
+    static std::shared_ptr<GameContent> content;
+    return content;
+}
+
+std::string ReadText(const std::string& dir, const std::string& file) {
+    std::string path = dir + "/" + file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(file, "", "cannot open " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
+    auto c = std::make_shared<GameContent>();
+    c->dir = dir;
+    c->layerNames = ContentLoader::LoadLayerNames(dir);
+    c->files = ContentLoader::ReadFiles(dir);
+    c->settings = ContentLoader::Build(c->files);
+
+    // Track and car files are named after catalogue ids, which the loader allows only in a safe
+    // character set: an id never leaves the tracks/ and cars/ folders.
+    for (const auto& obj : c->settings.assets.trackDB->allTracks.tracks) {
+        const Track& t = obj->m_track;
+        const std::string file = "tracks/" + t.sceneName + ".json";
+        auto def = std::make_shared<TrackDefinition>(TrackDefinition::Parse(ReadText(dir, file), file));
+        if (def->sceneName != t.sceneName)
+            throw ContentError(file, "sceneName", "must be '" + t.sceneName + "' as in tracks.json");
+        if (def->closed != t.isLoop) throw ContentError(file, "closed", "must match isLoop of tracks.json");
+        c->tracks.push_back(std::move(def));
+    }
+    const VehicleDB& vehicles = *c->settings.assets.vehicleDB;
+    for (const auto& obj : vehicles.vehicles.userVehicles) {
+        const std::string& id = obj->vehicle().vehicleId;
+        const std::string file = "cars/" + id + ".json";
+        auto def = std::make_shared<CarDefinition>(CarDefinition::Parse(ReadText(dir, file), file));
+        if (def->vehicleId != id) throw ContentError(file, "vehicleId", "must be '" + id + "' as in vehicles.json");
+        c->cars.push_back(std::move(def));
+    }
+    for (size_t i = 0; i < vehicles.ghostMeshes.size(); ++i)
+        if (!CarTemplateBuilder::OpponentMesh(vehicles.ghostMeshes[i]))
+            throw ContentError("vehicles.json", "ghostMeshes[" + std::to_string(i) + "]",
+                               "no generated opponent mesh of that name");
+
+    std::vector<std::string> leaderboards;
+    c->settings.assets.Init(leaderboards);
+    c->settings.assets.vehicleDB->prepared = true;
+    return c;
+}
+
+GameContent& GameContent::Install(const std::string& dir) {
+    std::shared_ptr<GameContent>& content = Installed();
+    if (!content || content->dir != dir) content = Load(dir);
+    ContentLoader::ApplyLayerNames(content->layerNames);
+    Layers::Init();
+    BootScenes::Register(content);
+    TrackSceneBuilder::Register(content->tracks);
+    CarTemplateBuilder::Register(*content);
+    return *content;
+}
+
+GameContent* GameContent::Current() { return Installed().get(); }
+
+std::string GameContent::DefaultDir() {
+    if (const char* env = std::getenv("RALLY_CONTENT_DIR")) return env;
+    return RALLY_CONTENT_DIR;
+}
+
+AllSettings GameContent::NewSettings() const { return ContentLoader::Build(files); }
+
+std::vector<std::string> GameContent::TrackNames() const {
+    std::vector<std::string> names;
+    for (const auto& t : tracks) names.push_back(t->sceneName);
+    return names;
+}
+
+void GameContent::ResetState() {
+    Delegates::ClearAll();
+    Input::Reset();
+    InputManager::ResetForTests();
+    TireMarksRenderer::Clear();
+    GameManager::OyunlarimizCekildi = false;
+    GameManager::OyunlarimizListesi.clear();
+    GameManager::OyunlarimizGosterimSayisi = 0;
+    GameManager::selectedMenuSeason = nullptr;
+    GameManager::optionsListenersAttached = false;
+    GameManager::socialListenersAttached = false;
+    GameSettings::AssetsInited = false;
+}
