@@ -27,9 +27,7 @@ class AssistLap : public CarFixture, public testing::WithParamInterface<Case> {}
 TEST_P(AssistLap, CoversTheTrackWithAtMostOneRecovery) {
     const auto [track, id, level] = GetParam();
     Object::DestroyImmediate(ground);
-    TrackSceneBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);
-    AllSettings settings = ContentLoader::LoadAll(RALLY_CONTENT_DIR);
+    AllSettings settings = content->NewSettings();
     settings.assets.vehicleDB->Prepare();
     const Vehicle* vehicle = settings.assets.vehicleDB->vehiclesById.at(id);
     const auto& levels = *settings.assets.vehicleDB->FindTechnicSpecs(vehicle->vehicleClass);

@@ -184,7 +184,7 @@ TEST_F(CarFixture, DriveHarnessSpawnsAtTheFirstSpawnPointAndWritesTelemetry) {
         p->transform()->setPosition({i % 2 ? 3.0f : -3.0f, 0, 10.0f - 6 * i});
         if (i == 2) p->setTag("Respawn");
     }
-    CarTemplateBuilder::RegisterAll(RALLY_CONTENT_DIR);  // the catalogue car, not the plain body
+    CarTemplateBuilder::Register(*content);  // the catalogue car, not the plain body
     const std::string path = testing::TempDir() + "car_telemetry.jsonl";
     DriveHarness* h = DriveHarness::Start({"VireoLark", path, true});
     ASSERT_NE(h, nullptr);
