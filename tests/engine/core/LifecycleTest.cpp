@@ -120,13 +120,28 @@ TEST_F(LifecycleTest, HandleReadsNullAfterDestruction) {
 TEST_F(LifecycleTest, DestroyImmediateRemovesSubtreeNow) {
     GameObject* p = GameObject::Create("p");
     GameObject* c = GameObject::Create("c", p->transform());
-    c->AddComponent<Recorder>();
+    GameObject* g = GameObject::Create("g", c->transform());
+    for (GameObject* o : {p, c, g}) o->AddComponent<Recorder>();
     Ref<GameObject> cref(c);
     Take();
     Object::DestroyImmediate(p);
-    EXPECT_EQ(Take(), (V{"c:disable", "c:destroy"}));
+    EXPECT_EQ(Take(), (V{"p:disable", "c:disable", "g:disable", "g:destroy", "c:destroy", "p:destroy"}))
+        << "OnDisable parents first, OnDestroy children first";
     EXPECT_FALSE(cref);
     EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, DeferredDestroyOfHierarchyRunsChildrenFirst) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    for (GameObject* o : {p, c}) o->AddComponent<Recorder>();
+    Frames(1);
+    Take();
+    Object::Destroy(p);
+    Frames(1);
+    V log = Take();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ((V{log.end() - 4, log.end()}), (V{"p:disable", "c:disable", "c:destroy", "p:destroy"}));
 }
 
 TEST_F(LifecycleTest, PrefabWakesAfterItsBuilderFinished) {
