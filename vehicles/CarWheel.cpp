@@ -13,7 +13,7 @@ void CarWheel::Start() {
 void CarWheel::Step() {
     Rigidbody* body = rb.get();
     if (!body || !car) return;
-    deltaTime = Time::deltaTime();
+    deltaTime = Time::deltaTime();  // the frame's delta time by design, unlike Wheel's fixed step
     CastRay();
     Suspension(*body, 1.5f);
     FrictionAndDrive(*body, false);

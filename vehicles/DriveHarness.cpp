@@ -76,7 +76,6 @@ DriveHarness* DriveHarness::Start(const Options& options) {
         return nullptr;
     }
 
-    // Created before the car so that the controller steps before the wheels, as under the level manager.
     auto* harness = GameObject::Create("DriveHarness")->AddComponent<DriveHarness>();
     if (!options.telemetryPath.empty() && !harness->telemetry.Open(options.telemetryPath)) {
         Log::Error("drive: cannot write telemetry to '" + options.telemetryPath + "'");
@@ -113,6 +112,8 @@ DriveHarness* DriveHarness::Start(const Options& options) {
     Log::Info("drive: " + id + " on '" + sceneName + "'");
     return harness;
 }
+
+int DriveHarness::executionOrder() const { return VehicleController::kSlotExecutionOrder; }
 
 void DriveHarness::FixedUpdate() {
     VehicleController* c = car.get();

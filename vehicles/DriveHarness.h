@@ -31,6 +31,9 @@ public:
     Ref<ChaseCamera> camera;
     TelemetryWriter telemetry;
 
+    /// Steps before the car's wheels (VehicleController::kSlotExecutionOrder).
+    int executionOrder() const override;
+
 protected:
     void FixedUpdate() override;
     void Update() override;

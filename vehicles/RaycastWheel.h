@@ -51,6 +51,10 @@ public:
 
     static constexpr float rayOriginOffset = 1.0f;
     static constexpr float compressionAdd = 0.58f;
+    /// Wheels step after the racer slot has stepped their car's controller
+    /// (VehicleController::kSlotExecutionOrder).
+    static constexpr int kExecutionOrder = 100;
+    int executionOrder() const override { return kExecutionOrder; }
 
     void Steer(float angle) { steerAngle = angle; }
     void ApplyTorque(float torque) { motorTorque = torque; }

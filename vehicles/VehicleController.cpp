@@ -125,6 +125,8 @@ void VehicleController::_FixedUpdate() {
         LocalForwardAcceleration = LocalAcceleration.z;
         VelocityMagnitude = Velocity.magnitude();
     }
+    // The physics modules take the last frame's delta time (set in _Update), not the fixed step:
+    // that is how the car's handling is defined.
     engine.Update(deltaTime);
     brakes.Update(deltaTime);
     downforce.Update(deltaTime);

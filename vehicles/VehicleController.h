@@ -27,6 +27,10 @@ class Rigidbody;
 /// engine: the racer slot calls _FixedUpdate each physics step and _Update each frame.
 class VehicleController : public Behaviour, public ContactHandler, public IRacer {
 public:
+    /// Step order of whatever steps a car (racer slot, drive harness): before the wheels
+    /// (RaycastWheel::kExecutionOrder), which read what the controller's step set.
+    static constexpr int kSlotExecutionOrder = -100;
+
     float LocalForwardVelocity = 0;
     Vector3 LocalVelocity;
     Vector3 Velocity;

@@ -16,6 +16,9 @@ public:
     bool isEnabledFlag() const override { return enabled_; }
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// Step order of this behaviour's type: lower runs first in FixedUpdate, Update and
+    /// LateUpdate; equal orders run in wake order. Read once, when the behaviour wakes.
+    virtual int executionOrder() const { return 0; }
 
     /// Runs the routine synchronously to its first suspension, then once per frame as it asks.
     /// Stops when the object is deactivated or destroyed. Refused (returns a done handle and logs)
@@ -52,5 +55,6 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
-    int listIndex_ = -1;  // slot in ObjectSystem's behaviour list
+    int listIndex_ = -1;  // slot in ObjectSystem's behaviour list (-2: waiting to be placed)
+    int order_ = 0;       // executionOrder() taken at wake
 };

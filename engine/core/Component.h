@@ -18,9 +18,16 @@ class Transform;
 ///  - Start (behaviours): before the first FixedUpdate/Update, after every Awake of the same frame.
 ///  - Per frame: input poll, FixedUpdate rounds each followed by the physics step and contact
 ///    callbacks, Update, invokes, routines, LateUpdate, render, end-of-frame waits, destroys.
+///  - Step order: FixedUpdate, Update and LateUpdate visit behaviours by their type's
+///    Behaviour::executionOrder() (lower first, default 0); equal orders keep wake order
+///    (creation order; hierarchy order for a loaded scene). A behaviour that must step before
+///    or after another declares it there instead of relying on which was created first.
+///    Behaviours that wake during a pass join the list after it and are visited from the next
+///    pass on.
 ///  - SetActive(false) calls OnDisable on the subtree's enabled behaviours at once and stops their
 ///    routines; SetActive(true) wakes what never woke, then calls OnEnable.
-///  - Destroy: at the end of the frame, OnDisable (if enabled) then OnDestroy, children first.
+///  - Destroy: at the end of the frame, OnDisable (if enabled) on the subtree parents first, then
+///    OnDestroy children first.
 class Component : public Object {
 public:
     ~Component() override;

@@ -15,8 +15,13 @@ namespace {
 int g_wakeGuards = 0;
 // Lists that objects touch while being destroyed; never freed, so objects that die during static
 // destruction still find them.
-std::vector<Behaviour*>& g_behaviours = *new std::vector<Behaviour*>();  // null entries: removed, compacted per frame
+// Sorted by execution order, then wake order; null entries: removed, compacted per frame.
+std::vector<Behaviour*>& g_behaviours = *new std::vector<Behaviour*>();
 bool g_behavioursHoles = false;
+// Behaviours that woke while the list was being walked; placed when the walk ends.
+std::vector<Behaviour*>& g_waiting = *new std::vector<Behaviour*>();
+int g_dispatchDepth = 0;
+constexpr int kWaiting = -2;
 std::vector<Ref<Behaviour>>& g_pendingStart = *new std::vector<Ref<Behaviour>>();
 std::vector<Ref<Object>>& g_destroyQueue = *new std::vector<Ref<Object>>();
 
@@ -30,34 +35,66 @@ void Guarded(Component* c, const char* what, F&& f) {
         Log::Error(std::string(what) + " of '" + c->name() + "' failed: " + e.what());
     }
 }
+}  // namespace
 
-void Compact() {
-    if (!g_behavioursHoles) return;
+// Marks a walk over the behaviour list: the list keeps its layout until the outermost walk ends.
+struct ObjectSystem::DispatchScope {
+    DispatchScope() { ++g_dispatchDepth; }
+    ~DispatchScope() {
+        if (--g_dispatchDepth == 0) PlaceWaiting();
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+
+void ObjectSystem::Compact() {
+    if (!g_behavioursHoles || g_dispatchDepth > 0) return;
     g_behavioursHoles = false;
     std::erase(g_behaviours, nullptr);
+    for (size_t i = 0; i < g_behaviours.size(); ++i) g_behaviours[i]->listIndex_ = static_cast<int>(i);
 }
-}  // namespace
+
+void ObjectSystem::Place(Behaviour* b) {
+    Compact();
+    auto at = std::upper_bound(g_behaviours.begin(), g_behaviours.end(), b->order_,
+                               [](int order, const Behaviour* x) { return order < x->order_; });
+    const size_t first = static_cast<size_t>(at - g_behaviours.begin());
+    g_behaviours.insert(at, b);
+    for (size_t i = first; i < g_behaviours.size(); ++i) g_behaviours[i]->listIndex_ = static_cast<int>(i);
+}
+
+void ObjectSystem::PlaceWaiting() {
+    std::vector<Behaviour*> waiting;
+    waiting.swap(g_waiting);
+    for (Behaviour* b : waiting) Place(b);
+    Compact();
+}
 
 ObjectSystem::WakeGuard::WakeGuard() { ++g_wakeGuards; }
 ObjectSystem::WakeGuard::~WakeGuard() { --g_wakeGuards; }
 bool ObjectSystem::wakeSuppressed() { return g_wakeGuards > 0; }
 
 void ObjectSystem::Register(Behaviour* b) {
-    b->listIndex_ = static_cast<int>(g_behaviours.size());
-    g_behaviours.push_back(b);
+    b->order_ = b->executionOrder();
+    if (g_dispatchDepth > 0) {
+        b->listIndex_ = kWaiting;
+        g_waiting.push_back(b);
+        return;
+    }
+    Place(b);
 }
 
 void ObjectSystem::Unregister(Behaviour* b) {
-    if (b->listIndex_ < 0) return;
-    // Indices move when the list is compacted, so search from the recorded slot down.
-    size_t i = std::min(static_cast<size_t>(b->listIndex_), g_behaviours.size() - 1);
-    for (;; --i) {
-        if (g_behaviours[i] == b) {
-            g_behaviours[i] = nullptr;
+    if (b->listIndex_ == kWaiting) {
+        std::erase(g_waiting, b);
+    } else if (b->listIndex_ >= 0) {
+        // Slots are renumbered whenever entries move, so the recorded one is exact.
+        auto slot = g_behaviours.begin() + b->listIndex_;
+        if (slot >= g_behaviours.end() || *slot != b) slot = std::find(g_behaviours.begin(), g_behaviours.end(), b);
+        if (slot != g_behaviours.end()) {
+            *slot = nullptr;
             g_behavioursHoles = true;
-            break;
         }
-        if (i == 0) break;
     }
     b->listIndex_ = -1;
 }
@@ -65,7 +102,7 @@ void ObjectSystem::Unregister(Behaviour* b) {
 int ObjectSystem::behaviourCount() {
     int n = 0;
     for (Behaviour* b : g_behaviours) n += b ? 1 : 0;
-    return n;
+    return n + static_cast<int>(g_waiting.size());
 }
 
 void ObjectSystem::QueueStart(Behaviour* b) {
@@ -176,6 +213,7 @@ void ObjectSystem::RunStarts() {
 }
 
 #define RALLY_DISPATCH(METHOD)                                              \
+    DispatchScope walking;                                                  \
     const size_t n = g_behaviours.size();                                   \
     for (size_t i = 0; i < n; ++i) {                                        \
         Behaviour* b = g_behaviours[i];                                     \
@@ -189,18 +227,21 @@ void ObjectSystem::LateUpdate() { RALLY_DISPATCH(LateUpdate) }
 #undef RALLY_DISPATCH
 
 void ObjectSystem::SendApplicationPause(bool paused) {
+    DispatchScope walking;
     const size_t n = g_behaviours.size();
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = g_behaviours[i]; b && b->enabledCalled_) b->OnApplicationPause(paused);
 }
 
 void ObjectSystem::SendApplicationFocus(bool focused) {
+    DispatchScope walking;
     const size_t n = g_behaviours.size();
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = g_behaviours[i]; b && b->enabledCalled_) b->OnApplicationFocus(focused);
 }
 
 void ObjectSystem::SendApplicationQuit() {
+    DispatchScope walking;
     const size_t n = g_behaviours.size();
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = g_behaviours[i]) b->OnApplicationQuit();

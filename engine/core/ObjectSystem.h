@@ -68,8 +68,13 @@ public:
 
 private:
     friend class Behaviour;
+    struct DispatchScope;
     static void Register(Behaviour* b);
     static void Unregister(Behaviour* b);
+    /// Inserts a behaviour into the dispatch list after every one of lower or equal order.
+    static void Place(Behaviour* b);
+    static void PlaceWaiting();
+    static void Compact();
     static void QueueStart(Behaviour* b);
     static void MoveSubtree(GameObject* go, Scene* to);
 };

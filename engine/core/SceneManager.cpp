@@ -247,11 +247,15 @@ void SceneManager::ProcessLoads() {
             p.op->progress_ = 0.1f;
             p.stage = 1;
             break;
-        case 1:
-            p.built = BuildScene(p.name, p.index);
-            p.op->progress_ = 0.9f;
-            p.stage = 2;
+        case 1: {
+            // The builder may request more loads, which can move the list: re-fetch the entry.
+            Scene* built = BuildScene(p.name, p.index);
+            Pending& q = list.front();
+            q.built = built;
+            q.op->progress_ = 0.9f;
+            q.stage = 2;
             break;
+        }
         default:
             if (p.op->allowSceneActivation) {
                 Pending done = std::move(p);

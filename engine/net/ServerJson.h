@@ -74,7 +74,11 @@ public:
         return w.Take();
     }
 
-    /// Parses text (members kept in order); nullopt with the parser's message on bad JSON.
+    /// Deepest nesting of arrays and objects a reply may have; deeper text is refused unparsed.
+    static constexpr int kMaxDepth = 64;
+
+    /// Parses text (members kept in order); nullopt with the parser's message on bad JSON, and
+    /// on text nested deeper than kMaxDepth.
     static std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string* error = nullptr);
 
     /// Decodes `j` into `out`; `out` changes only on success, else `error` says where and why.

@@ -36,6 +36,7 @@ GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {}
 GLBackend::~GLBackend() {
     Impl& s = *impl_;
     if (!s.context) return;
+    if (s.frameFence) glDeleteSync(s.frameFence);
     for (auto& [k, p] : s.programs) glDeleteProgram(p.id);
     if (s.sky.id) glDeleteProgram(s.sky.id);
     if (s.ui.id) glDeleteProgram(s.ui.id);
@@ -433,7 +434,20 @@ void GLBackend::DrawUI(const UIBatch& ui, RenderStats& stats) {
 
 void GLBackend::EndFrame() {
     Impl& s = *impl_;
-    if (!s.present) return;
+    if (!s.present) {
+        // No swap throttles an offscreen run, and the driver would queue frame after frame (and
+        // their memory). Let at most one frame run behind: wait for the previous one to finish.
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (s.frameFence) {
+            constexpr GLuint64 kWaitNs = 1'000'000'000;
+            while (glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs) == GL_TIMEOUT_EXPIRED) {
+            }
+            glDeleteSync(s.frameFence);
+        }
+        s.frameFence = done;
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

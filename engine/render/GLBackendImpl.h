@@ -96,6 +96,7 @@ struct GLBackend::Impl {
     std::vector<uint32_t> scratchIdx;
     unsigned frameCounter = 0;
     unsigned cameraStamp = 0;
+    GLsync frameFence = nullptr;  // end of the previous offscreen frame
 
     // Per camera pass.
     float viewProj[16];

@@ -18,7 +18,7 @@ public:
     ~SaveReader() = default;
 
     /// Reads the key's value into `out`, which changes only on Ok. Missing when the key has no
-    /// file; Corrupt (file moved aside as "<key>.bad") when it does not decode as a T.
+    /// file; Corrupt (file moved aside as "<key>.bad" or ".bad.N") when it does not decode as a T.
     template <class T>
     SaveResult Read(T& out) {
         if (!state_.ok()) return state_;

@@ -5,7 +5,7 @@
 enum class SaveStatus {
     Ok,          ///< Done.
     Missing,     ///< The key has no file (never an error for callers that apply a default).
-    Corrupt,     ///< The file could not be decoded; it was moved aside as "<key>.bad".
+    Corrupt,     ///< The file could not be decoded; it was moved aside as "<key>.bad" (or ".bad.N").
     IoError,     ///< The file system refused (disk full, permissions, interrupted write).
     InvalidKey,  ///< The key is empty or holds a character outside A-Z, a-z, 0-9, '_' and '-'.
     Misuse,      ///< The writer or reader was used wrongly (second value, released handle).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -93,7 +94,11 @@ bool SaveStore::IsValidKey(std::string_view key) {
 
 fs::path SaveStore::PathOf(std::string_view key) const { return dir_ / (std::string(key) + ".sav"); }
 
-fs::path SaveStore::QuarantinePathOf(std::string_view key) const { return dir_ / (std::string(key) + ".bad"); }
+fs::path SaveStore::QuarantinePathOf(std::string_view key, int copy) const {
+    std::string name = std::string(key) + ".bad";
+    if (copy > 1) name += "." + std::to_string(copy);
+    return dir_ / name;
+}
 
 bool SaveStore::Exists(std::string_view key) const {
     if (!IsValidKey(key)) return false;
@@ -181,15 +186,22 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
     const std::string name(key);
     if (!IsValidKey(key)) return SaveResult::Failure(SaveStatus::InvalidKey, "invalid save key");
     const fs::path path = PathOf(key);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO or device in the file's place cannot stall the open; fstat then
+    // tells what it is. Reads of a regular file are unaffected by the flag.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return SaveResult::Failure(SaveStatus::Missing, "no save file for \"" + name + "\"");
         return SaveResult::Failure(SaveStatus::IoError, Errno("open"));
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = Errno("fstat");
         ::close(fd);
-        return SaveResult::Failure(SaveStatus::IoError, "\"" + name + "\" is not a regular file");
+        return SaveResult::Failure(SaveStatus::IoError, why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Quarantine(key, "not a regular file");
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
         ::close(fd);
@@ -226,10 +238,28 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
 
 SaveResult SaveStore::Quarantine(std::string_view key, const std::string& why) {
     const std::string name(key);
-    std::error_code ec;
-    fs::rename(PathOf(key), QuarantinePathOf(key), ec);
+    // The first free copy name; the rename itself refuses to replace, so an earlier copy is never
+    // overwritten even if one appears meanwhile.
+    const fs::path from = PathOf(key);
+    fs::path to;
+    int error = 0;
+    for (int copy = 1;; ++copy) {
+        to = QuarantinePathOf(key, copy);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) break;
+        error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without no-replace renames: check, then rename.
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(to, ec))) continue;
+            error = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+            break;
+        }
+        if (error != EEXIST) break;
+        error = 0;
+    }
     std::string text = "save file \"" + name + "\" could not be read (" + why + ")";
-    text += ec ? "; could not move it aside: " + ec.message() : "; moved aside as " + name + ".bad";
+    text += error ? "; could not move it aside: " + std::string(std::strerror(error))
+                  : "; moved aside as " + to.filename().string();
     Log::Warning(text);
     return SaveResult::Failure(SaveStatus::Corrupt, text);
 }

@@ -2,8 +2,9 @@
 // The save-file store: one file per key under "<data>/saves/". A file is a 16-byte header
 // (magic "RSAV", format version, value kind, payload length, CRC-32 of the payload) and the
 // payload (engine/save/SaveCodec.h). Writes go to "<key>.sav.tmp", are flushed and renamed over
-// "<key>.sav", so an interrupted save leaves the old file. A file that fails to decode is moved
-// aside as "<key>.bad" and reported as Corrupt; other keys are untouched. Main thread only.
+// "<key>.sav", so an interrupted save leaves the old file. A file that fails to decode, or that is
+// not a regular file, is moved aside as "<key>.bad" (then "<key>.bad.2", "<key>.bad.3", ..., never
+// over an earlier copy) and reported as Corrupt; other keys are untouched. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,8 +37,8 @@ public:
     static bool IsValidKey(std::string_view key);
     /// The file of a key (valid keys only).
     std::filesystem::path PathOf(std::string_view key) const;
-    /// Where a key's undecodable file is moved.
-    std::filesystem::path QuarantinePathOf(std::string_view key) const;
+    /// Where a key's undecodable file is moved: copy 1 is "<key>.bad", copy n > 1 "<key>.bad.n".
+    std::filesystem::path QuarantinePathOf(std::string_view key, int copy = 1) const;
 
     /// Whether the key's file is present.
     bool Exists(std::string_view key) const;
@@ -73,7 +74,8 @@ public:
     /// Reads and checks a key's file, handing back its payload (used by SaveReader). A bad
     /// header, length or checksum quarantines the file.
     SaveResult ReadPayload(std::string_view key, SaveValueKind kind, std::string& payload);
-    /// Moves the key's file aside as "<key>.bad", logs and returns Corrupt with `why`.
+    /// Moves the key's file aside to the first free quarantine copy, logs and returns Corrupt
+    /// with `why`.
     SaveResult Quarantine(std::string_view key, const std::string& why);
 
 private:

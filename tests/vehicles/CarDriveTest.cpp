@@ -33,6 +33,25 @@ TEST_F(CarFixture, SettlesAtRideHeightWithoutDriftingSideways) {
     EXPECT_FALSE(car->IsDrifting());
 }
 
+TEST_F(CarFixture, SlotCreatedAfterItsCarStillStepsTheControllerBeforeTheWheels) {
+    Spawn({0, 0.3f, 0});
+    slot->car = nullptr;
+    auto* late = GameObject::Create("LateSlot")->AddComponent<TestSlot>();
+    late->car = car;
+    late->bar = slot->bar;
+    const std::vector<Wheel*> wheels = car->gameObject()->GetComponentsInChildren<Wheel>();
+    ASSERT_EQ(wheels.size(), 4u);
+    int steps = 0, wheelsAhead = 0;
+    late->onFixed = [&] {
+        ++steps;
+        for (const Wheel* w : wheels) wheelsAhead += w->lastFixedUpdateTime >= Time::time() ? 1 : 0;
+    };
+    Frames(5);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(wheelsAhead, 0) << "a wheel stepped before the controller in the same physics step";
+    for (const Wheel* w : wheels) EXPECT_FLOAT_EQ(w->lastFixedUpdateTime, Time::fixedTime()) << "every wheel stepped";
+}
+
 TEST_F(CarFixture, FullThrottleClimbsTheGearsToTopSpeed) {
     Spawn();
     Seconds(1);

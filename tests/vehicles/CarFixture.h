@@ -24,12 +24,13 @@
 #include "vehicles/WaypointRoute.h"
 
 /// Steps a car as the racer slot does: controller, then the anti-roll bar, each physics step;
-/// the controller's frame step each frame. Created before the car so it steps first.
+/// the controller's frame step each frame; before the car's wheels.
 class TestSlot : public Behaviour {
 public:
     Ref<VehicleController> car;
     Ref<CarAntiRollBar> bar;
     std::function<void()> onFixed;
+    int executionOrder() const override { return VehicleController::kSlotExecutionOrder; }
 
 protected:
     void FixedUpdate() override {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,32 @@ TEST_F(EventSceneTest, AdditiveLoadAddsScene) {
     EXPECT_EQ(SceneManager::sceneCount(), 2);
     EXPECT_FALSE(SceneManager::LoadScene("Nope"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nope"), nullptr);
+}
+
+// A builder that asks for more loads while it runs grows the pending list under the loader;
+// each load must still run once, in request order.
+TEST_F(EventSceneTest, BuilderThatRequestsLoadsRunsEachOnce) {
+    constexpr int kRequests = 8;  // enough to make the pending list reallocate
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "single");
+        SceneManager::UnloadAll();
+        std::vector<std::string> built;
+        SceneManager::Register("Hub", -1, [&](Scene&) {
+            built.push_back("Hub");
+            for (int i = 0; i < kRequests; ++i) SceneManager::LoadScene("Leaf", LoadSceneMode::Additive);
+        });
+        SceneManager::Register("Leaf", -1, [&](Scene&) { built.push_back("Leaf"); });
+        std::shared_ptr<AsyncOperation> op;
+        if (async) op = SceneManager::LoadSceneAsync("Hub");
+        else SceneManager::LoadScene("Hub");
+        Frames(3 + kRequests);
+        if (op) {
+            EXPECT_TRUE(op->isDone());
+        }
+        ASSERT_FALSE(built.empty());
+        EXPECT_EQ(std::count(built.begin(), built.end(), "Hub"), 1);
+        EXPECT_EQ(std::count(built.begin(), built.end(), "Leaf"), kRequests);
+        EXPECT_EQ(built.front(), "Hub");
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Hub");
+    }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,26 @@ public:
 
 private:
     void Note(const char* what) { g_log.push_back(name() + ":" + what); }
+};
+
+// A recorder that declares its step order.
+template <int Order>
+class OrderedRecorder : public Recorder {
+public:
+    int executionOrder() const override { return Order; }
+};
+
+// Creates a recorder of lower order during its first Update.
+class Spawner : public Recorder {
+public:
+    void Update() override {
+        Recorder::Update();
+        if (!spawned_) GameObject::Create("spawned")->AddComponent<OrderedRecorder<-5>>();
+        spawned_ = true;
+    }
+
+private:
+    bool spawned_ = false;
 };
 
 class LifecycleTest : public EngineFixture {
@@ -120,13 +141,28 @@ TEST_F(LifecycleTest, HandleReadsNullAfterDestruction) {
 TEST_F(LifecycleTest, DestroyImmediateRemovesSubtreeNow) {
     GameObject* p = GameObject::Create("p");
     GameObject* c = GameObject::Create("c", p->transform());
-    c->AddComponent<Recorder>();
+    GameObject* g = GameObject::Create("g", c->transform());
+    for (GameObject* o : {p, c, g}) o->AddComponent<Recorder>();
     Ref<GameObject> cref(c);
     Take();
     Object::DestroyImmediate(p);
-    EXPECT_EQ(Take(), (V{"c:disable", "c:destroy"}));
+    EXPECT_EQ(Take(), (V{"p:disable", "c:disable", "g:disable", "g:destroy", "c:destroy", "p:destroy"}))
+        << "OnDisable parents first, OnDestroy children first";
     EXPECT_FALSE(cref);
     EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, DeferredDestroyOfHierarchyRunsChildrenFirst) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    for (GameObject* o : {p, c}) o->AddComponent<Recorder>();
+    Frames(1);
+    Take();
+    Object::Destroy(p);
+    Frames(1);
+    V log = Take();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ((V{log.end() - 4, log.end()}), (V{"p:disable", "c:disable", "c:destroy", "p:destroy"}));
 }
 
 TEST_F(LifecycleTest, PrefabWakesAfterItsBuilderFinished) {
@@ -151,4 +187,34 @@ TEST_F(LifecycleTest, TagsLayersAndFind) {
     a->SetActive(false);
     EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr) << "Find sees only active objects";
     EXPECT_EQ(a->GetComponentInChildren<Transform>(true), a->transform());
+}
+
+TEST_F(LifecycleTest, StepCallbacksFollowDeclaredOrderThenCreationOrder) {
+    GameObject::Create("late")->AddComponent<OrderedRecorder<10>>();
+    GameObject::Create("first0")->AddComponent<Recorder>();
+    GameObject::Create("early")->AddComponent<OrderedRecorder<-10>>();
+    GameObject::Create("second0")->AddComponent<Recorder>();
+    Frames(1);
+    Take();
+    Frames(1);
+    const V expected{"early:fixed",  "first0:fixed",  "second0:fixed",  "late:fixed",
+                     "early:update", "first0:update", "second0:update", "late:update",
+                     "early:late",   "first0:late",   "second0:late",   "late:late"};
+    EXPECT_EQ(Take(), expected);
+}
+
+TEST_F(LifecycleTest, OrderHoldsForBehavioursCreatedDuringAPassAndAfterDestroys) {
+    GameObject* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<Recorder>();
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    GameObject::Create("tail")->AddComponent<OrderedRecorder<5>>();
+    Frames(1);  // the spawner creates an order -5 recorder in its Update
+    V first = Take();
+    for (const char* once : {"doomed:update", "spawner:update", "tail:update", "tail:late"})
+        EXPECT_EQ(std::count(first.begin(), first.end(), once), 1) << once << ": the pass in progress is not disturbed";
+    Object::DestroyImmediate(doomed);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(), (V{"spawned:start", "spawned:fixed", "spawner:fixed", "tail:fixed", "spawned:update", "spawner:update",
+                         "tail:update", "spawned:late", "spawner:late", "tail:late"}));
 }

@@ -220,4 +220,33 @@ TEST(ServerJsonDecode, ParseReportsBadText) {
     EXPECT_EQ(ok->begin().key(), "b") << "member order is kept";
 }
 
+// The parser recurses once per level: a small reply nested very deep must be refused before it
+// is parsed, while brackets inside strings do not count.
+TEST(ServerJsonDecode, ParseRefusesRepliesNestedTooDeep) {
+    auto nested = [](int levels, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += i % 2 ? "[" : "{\"a\":";
+        s += inner;
+        for (int i = levels; i-- > 0;) s += i % 2 ? "]" : "}";
+        return s;
+    };
+    std::string error;
+    const std::string deep(100000, '[');  // 100,000 levels, about 200 KB with its closers
+    EXPECT_FALSE(ServerJson::Parse(deep + std::string(100000, ']'), &error));
+    EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(ServerJson::Parse(nested(ServerJson::kMaxDepth + 1, "1"), &error));
+    EXPECT_FALSE(error.empty());
+
+    auto limit = ServerJson::Parse(nested(ServerJson::kMaxDepth, R"("[[{{\"]]")"));
+    ASSERT_TRUE(limit) << "exactly the limit, with brackets and an escaped quote inside a string";
+    const auto* v = &*limit;
+    for (int i = 0; i < ServerJson::kMaxDepth; ++i) v = i % 2 ? &(*v)[0] : &(*v)["a"];
+    EXPECT_EQ(v->get<std::string>(), "[[{{\"]]");
+
+    auto reply = ServerJson::Parse(R"({"data":{"money":5,"list":[[1,2],{"k":"}"}]},"token":"t"})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)["data"]["money"], 5);
+}
+
 }  // namespace

@@ -263,6 +263,25 @@ TEST_F(PhysicsTest, TriggerEnterStayExitForATeleportedBodyReachBothSides) {
     EXPECT_EQ(log, (std::vector<std::string>{"car:TriggerEnter:zone"}));
 }
 
+TEST_F(PhysicsTest, TriggerCallbacksComeBeforeCollisionCallbacksWithinAStep) {
+    // The ground pair is older than the zone pair, so a plain pair order would put the
+    // collision first.
+    Ground();
+    std::vector<std::string> log;
+    GameObject* box = Box("box", {0, 0.5f, 0});
+    box->AddComponent<ContactRecorder>()->log = &log;
+    GameObject* zone = GameObject::Create("zone");
+    zone->AddComponent<BoxCollider>(Vector3{4, 4, 4})->setTrigger(true);
+    for (int frame = 0; frame < 4; ++frame) {
+        log.clear();
+        Frames(1);  // one fixed step
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].rfind("box:Trigger", 0), 0u) << log[0];
+        EXPECT_EQ(log[1].rfind("box:Collision", 0), 0u) << log[1];
+    }
+}
+
 TEST_F(PhysicsTest, IgnoredLayersPassThroughAndRestoreCollision) {
     Ground();
     GameObject* box = Box("box", {0, 1, 0});

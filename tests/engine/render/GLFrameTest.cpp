@@ -1,5 +1,8 @@
 #include <stb_image.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -193,4 +196,50 @@ TEST_F(GLFrameTest, ScreenshotsArePngFiles) {
     EXPECT_GT(px[2], px[0]) << "sky on the top row";
     stbi_image_free(px);
     EXPECT_FALSE(RenderSystem::WriteScreenshot((dir.path() / "missing" / "x.png").string()));
+}
+
+// Nothing is presented offscreen, so nothing else bounds how many frames the driver queues:
+// the memory of a long headless run must level off instead of growing with every frame.
+TEST_F(GLFrameTest, LongOffscreenRunDoesNotQueueFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds on to freed memory, so resident size tells nothing";
+#endif
+    auto residentMb = [] {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    };
+    MakeCamera();
+    MakeSun();
+    // A mesh re-uploaded every frame, as tyre marks and particles are: every frame left queued
+    // holds on to its copy of the data.
+    auto mesh = std::make_shared<Mesh>();
+    constexpr uint32_t kGrid = 128;
+    for (uint32_t z = 0; z < kGrid; ++z)
+        for (uint32_t x = 0; x < kGrid; ++x) mesh->vertices.push_back({x * 0.1f - 6.4f, 0, z * 0.1f});
+    for (uint32_t z = 0; z + 1 < kGrid; ++z)
+        for (uint32_t x = 0; x + 1 < kGrid; ++x) {
+            const auto i = static_cast<uint32_t>(z * kGrid + x);
+            mesh->triangles.insert(mesh->triangles.end(), {i, i + kGrid, i + 1, i + 1, i + kGrid, i + kGrid + 1});
+        }
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    mesh->MarkDynamic();
+    GameObject* sheet = GameObject::Create("Sheet");
+    sheet->AddComponent<MeshFilter>(mesh);
+    sheet->AddComponent<MeshRenderer>(MakeMaterial(Shader::Unlit, Color::red(), "sheet"));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            mesh->MarkChanged();
+            Frames(1);
+        }
+    };
+    frames(20);
+    const double before = residentMb();
+    frames(100);
+    const double grown = residentMb() - before;
+    EXPECT_LT(grown, 16.0) << "resident memory grew by " << grown << " MB over 100 frames";
 }

@@ -1,19 +1,25 @@
 #include "engine/save/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -300,6 +306,63 @@ TEST_F(SaveStoreTest, DamagedFileIsQuarantinedWhileOtherKeysLoad) {
     Log::SetSink(previous);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("moved aside as Profil.bad"), std::string::npos) << lines.back();
+}
+
+// Each damaged copy of a key is kept: a later quarantine never replaces an earlier one.
+TEST_F(SaveStoreTest, RepeatedQuarantinesOfAKeyKeepEveryCopy) {
+    auto bytesOf = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<std::string> damaged;
+    for (int32_t v : {100, 200, 300}) {
+        ASSERT_TRUE(store.Save("Finans", v));
+        Truncate(store.PathOf("Finans"));
+        damaged.push_back(bytesOf(store.PathOf("Finans")));
+        int32_t money = 0;
+        SaveResult r = store.Load("Finans", money);
+        ASSERT_EQ(r.status, SaveStatus::Corrupt);
+        EXPECT_NE(r.error.find(store.QuarantinePathOf("Finans", static_cast<int>(damaged.size())).filename().string()),
+                  std::string::npos)
+            << r.error;
+    }
+    EXPECT_EQ(store.QuarantinePathOf("Finans", 1).filename(), "Finans.bad");
+    EXPECT_EQ(store.QuarantinePathOf("Finans", 3).filename(), "Finans.bad.3");
+    for (int copy = 1; copy <= 3; ++copy) {
+        SCOPED_TRACE(copy);
+        EXPECT_EQ(bytesOf(store.QuarantinePathOf("Finans", copy)), damaged[static_cast<size_t>(copy - 1)]);
+    }
+    EXPECT_FALSE(fs::exists(store.QuarantinePathOf("Finans", 4)));
+}
+
+// A FIFO where a save file should be must neither block the load nor stay in the key's place.
+TEST_F(SaveStoreTest, FifoInPlaceOfASaveFileIsQuarantinedWithoutBlocking) {
+    fs::create_directories(store.directory());
+    const fs::path path = store.PathOf("Profil");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // A load stuck in open() is released by a writer after a few seconds, so a fault fails the
+    // test instead of hanging it.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Everything profile;
+    SaveResult r = store.Load("Profil", profile);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    rescue.join();
+    EXPECT_LT(took, std::chrono::seconds(1)) << "the load waited on the FIFO";
+    EXPECT_EQ(r.status, SaveStatus::Corrupt) << r.error;
+    EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+    EXPECT_TRUE(fs::is_fifo(store.QuarantinePathOf("Profil")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    ASSERT_TRUE(store.Save("Profil", Sample())) << "the key's place is free again";
+    ASSERT_TRUE(store.Load("Profil", profile));
+    ExpectSame(profile, Sample());
 }
 
 TEST_F(SaveStoreTest, ReadingAKeyAsAnotherKindQuarantinesIt) {
