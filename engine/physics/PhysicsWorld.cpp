@@ -530,8 +530,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
     rb->dampingDt_ = dt;
     b->setAngularFactor(rb->freezeRotation_ ? 0.0f : 1.0f);
-    b->setSleepingThresholds(0, 0);
-    b->forceActivationState(DISABLE_DEACTIVATION);
+    if (rb->sleepThreshold_ > 0.0f && !rb->isKinematic_) {
+        b->setSleepingThresholds(rb->sleepThreshold_, rb->sleepThreshold_);
+        if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+    } else {
+        b->setSleepingThresholds(0, 0);
+        b->forceActivationState(DISABLE_DEACTIVATION);
+    }
 }
 
 void PhysicsWorld::PlaceBody(Rigidbody* rb, bool resetKinematicMotion) {
@@ -545,6 +550,7 @@ void PhysicsWorld::PlaceBody(Rigidbody* rb, bool resetKinematicMotion) {
     } else {
         b->setCenterOfMassTransform(pose);
         b->setInterpolationWorldTransform(pose);
+        if (!rb->isKinematic_) b->activate(true);  // moved by hand: it must react to where it is now
     }
     if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
 }
@@ -633,6 +639,7 @@ void PhysicsWorld::Step(float dt) {
             continue;
         }
         rb->hasMoveTarget_ = false;
+        if (b->getActivationState() == ISLAND_SLEEPING) continue;  // has not moved
         btVector3 w = b->getAngularVelocity();
         float wl = w.length();
         if (wl > rb->maxAngularVelocity_ && wl > 0.0f) b->setAngularVelocity(w * (rb->maxAngularVelocity_ / wl));

@@ -422,3 +422,40 @@ TEST_F(PhysicsTest, AcceleratedRaysMatchBulletWorldRayTest) {
 }
 }  // namespace
 
+
+TEST_F(PhysicsTest, PropsWithASleepThresholdSleepAtRestAndWakeWhenDisturbed) {
+    Ground();
+    GameObject* prop = Box("prop", {0, 0.6f, 0}, {0.4f, 0.7f, 0.4f}, 4.0f);
+    GameObject* car = Box("car", {-6, 0.6f, 0}, {1, 1, 1}, 1000.0f);
+    Rigidbody* p = prop->GetComponent<Rigidbody>();
+    Rigidbody* c = car->GetComponent<Rigidbody>();
+    p->setSleepThreshold(0.15f);
+    Frames(200);  // 4 s at rest
+    EXPECT_TRUE(p->IsSleeping());
+    EXPECT_FALSE(c->IsSleeping()) << "a body without a threshold stays awake";
+    const Vector3 rest = prop->transform()->position();
+
+    // A force wakes it and moves it.
+    p->AddForce({20, 0, 0}, ForceMode::Impulse);
+    EXPECT_FALSE(p->IsSleeping());
+    Frames(5);
+    EXPECT_GT(prop->transform()->position().x, rest.x + 0.05f);
+    Frames(300);
+    ASSERT_TRUE(p->IsSleeping()) << "asleep again once it settles";
+
+    // A moving body that runs into the sleeping one knocks it away.
+    const Vector3 before = prop->transform()->position();
+    car->transform()->setPosition({before.x - 3, 0.5f, before.z});
+    c->setVelocity({8, 0, 0});
+    Frames(40);
+    EXPECT_FALSE(p->IsSleeping());
+    EXPECT_GT(prop->transform()->position().x, before.x + 0.5f);
+
+    // Moved by hand while asleep: it falls from where it was put.
+    Frames(400);
+    ASSERT_TRUE(p->IsSleeping());
+    const float lifted = prop->transform()->position().y + 2;
+    p->Teleport(prop->transform()->position() + Vector3{0, 2, 0});
+    Frames(60);
+    EXPECT_LT(prop->transform()->position().y, lifted - 1.5f);
+}
