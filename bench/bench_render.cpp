@@ -23,6 +23,7 @@ void RunTrackFrames(benchmark::State& state, RenderBackendKind backend, bool bat
     cfg.headless = true;
     cfg.width = 1280;
     cfg.height = 720;
+    cfg.cullWithoutDrawing = true;  // on the null backend the figure is the culling work alone
     if (!RenderSystem::Init(cfg)) {
         state.SkipWithError("renderer failed to start");
         return;
