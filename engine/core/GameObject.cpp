@@ -32,6 +32,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    if (++componentsAdded_ == 0) componentsAdded_ = 1;  // 0 marks a cache never filled
     ObjectSystem::WakeComponent(raw);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
 class btCollisionObject;
@@ -61,4 +63,8 @@ private:
     float bounciness_ = 0.0f;
     Vector3 builtScale_{1, 1, 1};
     unsigned syncedVersion_ = ~0u;
+    // Contact handlers on this object and its body's object, with the component count they were
+    // gathered at (0: gather again).
+    std::vector<Ref<Behaviour>> handlers_;
+    unsigned handlersStamp_ = 0;
 };

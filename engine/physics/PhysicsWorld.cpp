@@ -321,6 +321,7 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
 void PhysicsWorld::Attach(Collider* c) {
     Rigidbody* rb = BodyFor(c);
     c->attached_ = rb;
+    c->handlersStamp_ = 0;  // the body's object may differ now
     if (!c->shape_) {
         c->builtScale_ = AbsScale(c->transform());
         c->shape_ = c->BuildShape(c->builtScale_);
@@ -353,6 +354,7 @@ void PhysicsWorld::Detach(Collider* c) {
     }
     c->attached_ = nullptr;
     c->childIndex_ = -1;
+    c->handlersStamp_ = 0;
 }
 
 void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
@@ -439,6 +441,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         }
         c->attached_ = nullptr;
         c->childIndex_ = -1;
+        c->handlersStamp_ = 0;
         if (c->registered_) Attach(c);
     }
 }
@@ -663,6 +666,8 @@ void PhysicsWorld::CollectContacts() {
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Neither side moved (a sleeping body on static ground): the touch goes on, quietly.
+        const bool dormant = !o0->isActive() && !o1->isActive();
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactOffset) continue;
@@ -685,7 +690,8 @@ void PhysicsWorld::CollectContacts() {
             pc.a = a;
             pc.b = b;
             pc.trigger = trigger;
-            if (trigger) continue;
+            if (!dormant) pc.dormant = false;
+            if (trigger || dormant) continue;
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
@@ -714,6 +720,11 @@ void PhysicsWorld::CollectContacts() {
             e.kind = 2;
         } else {
             e.kind = prev->second.trigger == cur->second.trigger ? 1 : 0;
+            if (e.kind == 1 && cur->second.dormant) {  // still touching, nothing to report
+                ++prev;
+                ++cur;
+                continue;
+            }
         }
         if (e.kind == 2) {
             e.trigger = prev->second.trigger;
@@ -748,16 +759,9 @@ void PhysicsWorld::Dispatch() {
             Collider* self = side == 0 ? e.a.get() : e.b.get();
             Collider* other = side == 0 ? e.b.get() : e.a.get();
             if (!self || !other) break;
-            std::vector<Ref<Behaviour>> handlers;
-            auto collect = [&handlers](GameObject* go) {
-                for (auto& comp : go->components())
-                    if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && dynamic_cast<ContactHandler*>(b))
-                        handlers.emplace_back(b);
-            };
-            collect(self->gameObject());
-            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-                collect(rb->gameObject());
-            if (handlers.empty()) continue;
+            const std::vector<Ref<Behaviour>>& cached = Handlers(self);
+            if (cached.empty()) continue;
+            std::vector<Ref<Behaviour>> handlers = cached;  // a callback may add components
 
             Collision col;
             if (!e.trigger) {
@@ -790,6 +794,20 @@ void PhysicsWorld::Dispatch() {
             }
         }
     }
+}
+
+const std::vector<Ref<Behaviour>>& PhysicsWorld::Handlers(Collider* c) {
+    if (c->handlersStamp_ == GameObject::componentsAdded()) return c->handlers_;
+    c->handlers_.clear();
+    auto collect = [c](GameObject* go) {
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && dynamic_cast<ContactHandler*>(b))
+                c->handlers_.emplace_back(b);
+    };
+    collect(c->gameObject());
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) collect(rb->gameObject());
+    c->handlersStamp_ = GameObject::componentsAdded();
+    return c->handlers_;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers,

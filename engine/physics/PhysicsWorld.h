@@ -18,6 +18,7 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
+class Behaviour;
 class Collider;
 class RayAccelerator;
 class Rigidbody;
@@ -71,6 +72,8 @@ private:
     void PlaceOwnObject(Collider* c);
     void CollectContacts();
     void Dispatch();
+    // The behaviours that get the contact callbacks of a collider (cached on the collider).
+    const std::vector<Ref<Behaviour>>& Handlers(Collider* c);
     // The accelerator, brought up to date with the world's objects (null when switched off).
     const RayAccelerator* Rays();
 
@@ -78,6 +81,7 @@ private:
         Collider* a = nullptr;  // lower instance id
         Collider* b = nullptr;
         bool trigger = false;
+        bool dormant = true;               // every manifold of the pair is between resting objects
         std::vector<ContactPoint> points;  // as seen by a
         Vector3 impulse;                   // on a
     };

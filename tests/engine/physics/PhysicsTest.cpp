@@ -459,3 +459,33 @@ TEST_F(PhysicsTest, PropsWithASleepThresholdSleepAtRestAndWakeWhenDisturbed) {
     Frames(60);
     EXPECT_LT(prop->transform()->position().y, lifted - 1.5f);
 }
+
+TEST_F(PhysicsTest, RestingPropReportsNoStayWhileAsleepAndHandlersAddedLaterAreCalled) {
+    GameObject* ground = Ground();
+    GameObject* prop = Box("prop", {0, 0.5f, 0}, {1, 1, 1}, 4.0f);
+    Rigidbody* p = prop->GetComponent<Rigidbody>();
+    p->setSleepThreshold(0.15f);
+    std::vector<std::string> log;
+    Frames(5);
+    // Added once the touch is under way: it is called from the next step on.
+    auto* rec = prop->AddComponent<ContactRecorder>();
+    rec->log = &log;
+    Frames(2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "prop:CollisionStay:ground");
+    Frames(200);
+    ASSERT_TRUE(p->IsSleeping());
+    log.clear();
+    Frames(20);
+    EXPECT_TRUE(log.empty()) << "asleep on the ground: no stay, and no exit either";
+    p->AddForce({0, 0, 1}, ForceMode::Impulse);
+    Frames(1);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "prop:CollisionStay:ground") << "the touch went on all along";
+    // A handler on the static side's object, added while the pair exists, hears it too.
+    std::vector<std::string> groundLog;
+    ground->AddComponent<ContactRecorder>()->log = &groundLog;
+    Frames(1);
+    ASSERT_FALSE(groundLog.empty());
+    EXPECT_EQ(groundLog.front(), "ground:CollisionStay:prop");
+}
