@@ -90,6 +90,7 @@ struct PairFilter : btOverlapFilterCallback {
 void LayerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!dispatcher.needsCollision(o0, o1)) return;  // both at rest: Bullet would skip it too
     if (!AnyLayersCollide(LayerBits(o0), LayerBits(o1))) {
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
@@ -658,7 +659,10 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectContacts() {
-    current_.clear();
+    // Pairs in manifold order, one entry per run of points of the same pair; sorted and merged
+    // below. The vectors keep their storage from step to step.
+    for (size_t i = 0; i < currentCount_; ++i) current_[i].points.clear();
+    currentCount_ = 0;
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -686,9 +690,17 @@ void PhysicsWorld::CollectContacts() {
             const bool swap = c0->GetInstanceID() > c1->GetInstanceID();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            PairContact& pc = current_[{a->GetInstanceID(), b->GetInstanceID()}];
-            pc.a = a;
-            pc.b = b;
+            const PairKey key{a->GetInstanceID(), b->GetInstanceID()};
+            if (currentCount_ == 0 || current_[currentCount_ - 1].key != key) {
+                if (currentCount_ == current_.size()) current_.emplace_back();
+                PairContact& fresh = current_[currentCount_++];
+                fresh.key = key;
+                fresh.a = a;
+                fresh.b = b;
+                fresh.dormant = true;
+                fresh.impulse = Vector3::zero();
+            }
+            PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
             if (!dormant) pc.dormant = false;
             if (trigger || dormant) continue;
@@ -705,42 +717,62 @@ void PhysicsWorld::CollectContacts() {
             pc.impulse += normal * pt.getAppliedImpulse();
         }
     }
+    // By pair, points of one pair in manifold order.
+    auto byKey = [](const PairContact& x, const PairContact& y) { return x.key < y.key; };
+    auto first = current_.begin(), last = current_.begin() + static_cast<long>(currentCount_);
+    if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
+    size_t kept = 0;
+    for (size_t i = 0; i < currentCount_; ++i) {
+        if (kept > 0 && current_[kept - 1].key == current_[i].key) {
+            PairContact& into = current_[kept - 1];
+            PairContact& from = current_[i];
+            into.points.insert(into.points.end(), from.points.begin(), from.points.end());
+            into.impulse += from.impulse;
+            into.trigger = from.trigger;
+            into.dormant = into.dormant && from.dormant;
+            from.points.clear();
+            continue;
+        }
+        if (kept != i) std::swap(current_[kept], current_[i]);
+        ++kept;
+    }
+    currentCount_ = kept;
 
     auto velocityOf = [](const Collider* c) {
         return c && c->attachedRigidbody() ? c->attachedRigidbody()->preStepVelocity_ : Vector3::zero();
     };
     events_.clear();
-    auto cur = current_.begin();
-    auto prev = pairs_.begin();
-    while (cur != current_.end() || prev != pairs_.end()) {
+    size_t cur = 0, prev = 0;
+    while (cur < currentCount_ || prev < pairs_.size()) {
         Event e;
-        if (prev == pairs_.end() || (cur != current_.end() && cur->first < prev->first)) {
+        if (prev == pairs_.size() || (cur < currentCount_ && current_[cur].key < pairs_[prev].key)) {
             e.kind = 0;
-        } else if (cur == current_.end() || prev->first < cur->first) {
+        } else if (cur == currentCount_ || pairs_[prev].key < current_[cur].key) {
             e.kind = 2;
         } else {
-            e.kind = prev->second.trigger == cur->second.trigger ? 1 : 0;
-            if (e.kind == 1 && cur->second.dormant) {  // still touching, nothing to report
+            e.kind = pairs_[prev].trigger == current_[cur].trigger ? 1 : 0;
+            if (e.kind == 1 && current_[cur].dormant) {  // still touching, nothing to report
                 ++prev;
                 ++cur;
                 continue;
             }
         }
         if (e.kind == 2) {
-            e.trigger = prev->second.trigger;
-            e.a = prev->second.a;
-            e.b = prev->second.b;
+            const PairState& ps = pairs_[prev];
+            e.trigger = ps.trigger;
+            e.a = ps.a;
+            e.b = ps.b;
             e.relVel = velocityOf(e.b.get()) - velocityOf(e.a.get());
             ++prev;
         } else {
-            PairContact& pc = cur->second;
+            PairContact& pc = current_[cur];
             e.trigger = pc.trigger;
             e.a = pc.a;
             e.b = pc.b;
             e.relVel = velocityOf(pc.b) - velocityOf(pc.a);
-            e.points = std::move(pc.points);
+            e.points = pc.points;
             e.impulse = pc.impulse;
-            if (prev != pairs_.end() && prev->first == cur->first) ++prev;
+            if (prev < pairs_.size() && pairs_[prev].key == pc.key) ++prev;
             ++cur;
         }
         events_.push_back(std::move(e));
@@ -748,7 +780,10 @@ void PhysicsWorld::CollectContacts() {
     std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.trigger; });
 
     pairs_.clear();
-    for (auto& [key, pc] : current_) pairs_[key] = PairState{Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger};
+    for (size_t i = 0; i < currentCount_; ++i) {
+        const PairContact& pc = current_[i];
+        pairs_.push_back(PairState{pc.key, Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger});
+    }
 }
 
 void PhysicsWorld::Dispatch() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,7 +76,9 @@ private:
     // The accelerator, brought up to date with the world's objects (null when switched off).
     const RayAccelerator* Rays();
 
+    using PairKey = std::pair<int, int>;  // instance ids, lower first
     struct PairContact {
+        PairKey key;
         Collider* a = nullptr;  // lower instance id
         Collider* b = nullptr;
         bool trigger = false;
@@ -86,6 +87,7 @@ private:
         Vector3 impulse;                   // on a
     };
     struct PairState {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
     };
@@ -106,8 +108,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::map<std::pair<int, int>, PairState> pairs_;  // contacts of the last step
-    std::map<std::pair<int, int>, PairContact> current_;
+    std::vector<PairState> pairs_;      // contacts of the last step, by key
+    std::vector<PairContact> current_;  // this step's, by key (the first currentCount_)
+    size_t currentCount_ = 0;
     std::vector<Event> events_;
     Vector3 gravity_{0, -9.81f, 0};
     bool stepping_ = false;
