@@ -371,6 +371,7 @@ void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
     o->setFriction(c->friction_);
     o->setRestitution(c->bounciness_);
     c->object_ = std::move(o);
+    c->ownTransform_ = c->transform();
     PlaceOwnObject(c);
     // Triggers that follow a body move every step; static objects sleep and are moved by hand.
     c->object_->forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -610,7 +611,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->object_ || c->transform()->version() == c->syncedVersion_) continue;
+        if (!c->object_ || c->ownTransform_->version() == c->syncedVersion_) continue;
         if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) {
             RefreshCollider(c);  // the list itself is unchanged
             continue;
@@ -672,24 +673,34 @@ void PhysicsWorld::CollectContacts() {
         const btCollisionObject* o1 = m->getBody1();
         // Neither side moved (a sleeping body on static ground): the touch goes on, quietly.
         const bool dormant = !o0->isActive() && !o1->isActive();
+        // The points of a manifold mostly share their colliders: judge each pair once.
+        int index0 = -1, index1 = -1;
+        bool usable = false, trigger = false, swap = false;
+        Collider *a = nullptr, *b = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactOffset) continue;
-            Collider* c0 = PointCollider(o0, pt.m_index0);
-            Collider* c1 = PointCollider(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer())) continue;
-            const bool trigger = c0->isTrigger() || c1->isTrigger();
-            if (trigger) {
-                if (!c0->attached_ && !c1->attached_) continue;
-            } else {
-                bool dyn0 = c0->attached_ && !c0->attached_->isKinematic();
-                bool dyn1 = c1->attached_ && !c1->attached_->isKinematic();
-                if (!dyn0 && !dyn1) continue;
+            if (j == 0 || pt.m_index0 != index0 || pt.m_index1 != index1) {
+                index0 = pt.m_index0;
+                index1 = pt.m_index1;
+                Collider* c0 = PointCollider(o0, index0);
+                Collider* c1 = PointCollider(o1, index1);
+                usable = c0 && c1 && c0 != c1 && LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer());
+                if (usable) {
+                    trigger = c0->isTrigger() || c1->isTrigger();
+                    if (trigger) {
+                        usable = c0->attached_ || c1->attached_;
+                    } else {
+                        bool dyn0 = c0->attached_ && !c0->attached_->isKinematic();
+                        bool dyn1 = c1->attached_ && !c1->attached_->isKinematic();
+                        usable = dyn0 || dyn1;
+                    }
+                    swap = c0->GetInstanceID() > c1->GetInstanceID();
+                    a = swap ? c1 : c0;
+                    b = swap ? c0 : c1;
+                }
             }
-            const bool swap = c0->GetInstanceID() > c1->GetInstanceID();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
+            if (!usable) continue;
             const PairKey key{a->GetInstanceID(), b->GetInstanceID()};
             if (currentCount_ == 0 || current_[currentCount_ - 1].key != key) {
                 if (currentCount_ == current_.size()) current_.emplace_back();
@@ -703,7 +714,7 @@ void PhysicsWorld::CollectContacts() {
             PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
             if (!dormant) pc.dormant = false;
-            if (trigger || dormant) continue;
+            if (trigger || dormant) continue;  // a dormant pair's points are not reported
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
