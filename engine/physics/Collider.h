@@ -68,5 +68,6 @@ private:
     // Contact handlers on this object and its body's object, with the component count they were
     // gathered at (0: gather again).
     std::vector<Ref<Behaviour>> handlers_;
+    bool handlersHearTriggers_ = false;
     unsigned handlersStamp_ = 0;
 };

@@ -91,6 +91,21 @@ void LayerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!dispatcher.needsCollision(o0, o1)) return;  // both at rest: Bullet would skip it too
+    // A trigger overlap between two plain objects (a car's wheel sensor on the road) that no
+    // handler on either side hears is not worth a narrow phase.
+    if (o0->getUserIndex() == kColliderObject && o1->getUserIndex() == kColliderObject &&
+        (IsTriggerObject(o0) || IsTriggerObject(o1))) {
+        PhysicsWorld& world = PhysicsWorld::Get();
+        if (!world.HeardAsTrigger(static_cast<Collider*>(o0->getUserPointer())) &&
+            !world.HeardAsTrigger(static_cast<Collider*>(o1->getUserPointer()))) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            }
+            return;
+        }
+    }
     if (!AnyLayersCollide(LayerBits(o0), LayerBits(o1))) {
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
@@ -845,15 +860,24 @@ void PhysicsWorld::Dispatch() {
 const std::vector<Ref<Behaviour>>& PhysicsWorld::Handlers(Collider* c) {
     if (c->handlersStamp_ == GameObject::componentsAdded()) return c->handlers_;
     c->handlers_.clear();
+    c->handlersHearTriggers_ = false;
     auto collect = [c](GameObject* go) {
         for (auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && dynamic_cast<ContactHandler*>(b))
-                c->handlers_.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+                if (auto* h = dynamic_cast<ContactHandler*>(b)) {
+                    c->handlers_.emplace_back(b);
+                    c->handlersHearTriggers_ = c->handlersHearTriggers_ || h->HearsTriggers();
+                }
     };
     collect(c->gameObject());
     if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) collect(rb->gameObject());
     c->handlersStamp_ = GameObject::componentsAdded();
     return c->handlers_;
+}
+
+bool PhysicsWorld::HeardAsTrigger(Collider* c) {
+    Handlers(c);
+    return c->handlersHearTriggers_;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers,

@@ -59,6 +59,8 @@ public:
 
     // Layer collision matrix: bit b of row a is set when a and b collide.
     static bool LayersCollide(int a, int b);
+    /// True when some contact handler of the collider (enabled or not) takes trigger callbacks.
+    bool HeardAsTrigger(Collider* c);
     static uint32_t matrix_[32];
     static bool hitTriggers_;
 

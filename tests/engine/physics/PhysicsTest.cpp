@@ -43,6 +43,17 @@ private:
     }
 };
 
+// A handler that declares it takes no trigger callbacks (it still counts any it gets).
+class DeafRecorder : public ContactRecorder {
+public:
+    int triggerCalls = 0;
+    bool HearsTriggers() const override { return false; }
+    void OnTriggerEnter(Collider* o) override {
+        ++triggerCalls;
+        ContactRecorder::OnTriggerEnter(o);
+    }
+};
+
 class PhysicsTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -488,4 +499,25 @@ TEST_F(PhysicsTest, RestingPropReportsNoStayWhileAsleepAndHandlersAddedLaterAreC
     Frames(1);
     ASSERT_FALSE(groundLog.empty());
     EXPECT_EQ(groundLog.front(), "ground:CollisionStay:prop");
+}
+
+TEST_F(PhysicsTest, TriggerSensorOnStaticGroundIsComputedOnlyWhileSomeHandlerHearsIt) {
+    Physics::setGravity(Vector3::zero());
+    std::vector<std::string> log;
+    GameObject* ground = Ground();
+    // A car-like body with a wheel sensor that overlaps the ground.
+    GameObject* car = Box("car", {0, 2, 0});
+    auto* deaf = car->AddComponent<DeafRecorder>();
+    deaf->log = &log;
+    GameObject* wheel = GameObject::Create("wheel", car->transform());
+    wheel->transform()->setLocalPosition({0, -1.8f, 0});
+    wheel->AddComponent<SphereCollider>(0.4f)->setTrigger(true);
+    Frames(3);
+    EXPECT_EQ(deaf->triggerCalls, 0);
+    EXPECT_TRUE(log.empty());
+    // Someone on the ground's side listens: the overlap is seen, by both sides, from now on.
+    ground->AddComponent<ContactRecorder>()->log = &log;
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ground:TriggerEnter:wheel", "car:TriggerEnter:ground"}));
+    EXPECT_EQ(deaf->triggerCalls, 1);
 }
