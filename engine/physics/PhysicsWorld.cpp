@@ -729,7 +729,9 @@ void PhysicsWorld::CollectContacts() {
             PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
             if (!dormant) pc.dormant = false;
-            if (trigger || dormant) continue;  // a dormant pair's points are not reported
+            if (trigger) continue;
+            // A manifold is between two colliders (one child of a compound): the pair is known.
+            if (dormant) break;
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
