@@ -689,17 +689,18 @@ void PhysicsWorld::CollectContacts() {
         // Neither side moved (a sleeping body on static ground): the touch goes on, quietly.
         const bool dormant = !o0->isActive() && !o1->isActive();
         // The points of a manifold mostly share their colliders: judge each pair once.
-        int index0 = -1, index1 = -1;
-        bool usable = false, trigger = false, swap = false;
+        Collider *last0 = nullptr, *last1 = nullptr;
+        bool judged = false, usable = false, trigger = false, swap = false;
         Collider *a = nullptr, *b = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactOffset) continue;
-            if (j == 0 || pt.m_index0 != index0 || pt.m_index1 != index1) {
-                index0 = pt.m_index0;
-                index1 = pt.m_index1;
-                Collider* c0 = PointCollider(o0, index0);
-                Collider* c1 = PointCollider(o1, index1);
+            Collider* c0 = PointCollider(o0, pt.m_index0);
+            Collider* c1 = PointCollider(o1, pt.m_index1);
+            if (!judged || c0 != last0 || c1 != last1) {
+                judged = true;
+                last0 = c0;
+                last1 = c1;
                 usable = c0 && c1 && c0 != c1 && LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer());
                 if (usable) {
                     trigger = c0->isTrigger() || c1->isTrigger();
@@ -729,9 +730,7 @@ void PhysicsWorld::CollectContacts() {
             PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
             if (!dormant) pc.dormant = false;
-            if (trigger) continue;
-            // A manifold is between two colliders (one child of a compound): the pair is known.
-            if (dormant) break;
+            if (trigger || dormant) continue;  // a dormant pair's points are not reported
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
