@@ -730,7 +730,10 @@ void PhysicsWorld::CollectContacts() {
             PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
             if (!dormant) pc.dormant = false;
-            if (trigger || dormant) continue;  // a dormant pair's points are not reported
+            if (trigger) continue;
+            // One manifold joins one collider pair (a compound gets one per child): a resting
+            // pair is known from its first point and reports none.
+            if (dormant) break;
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
