@@ -243,6 +243,20 @@ float DragToDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+// Bullet refreshes the boxes of active objects by walking every object in the world, static
+// ones included; only bodies and the triggers that follow them can be active, so walk those.
+class MovingAabbWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::function<void(const std::function<void(btCollisionObject*)>&)> forEachMover;
+    void updateAabbs() override {
+        BT_PROFILE("updateAabbs");
+        forEachMover([this](btCollisionObject* o) {
+            if (o->isActive() && o->getBroadphaseHandle()) updateSingleAabb(o);
+        });
+    }
+};
+
 void CallGuarded(const char* what, Behaviour* b, const std::function<void()>& fn) {
     try {
         fn();
@@ -268,7 +282,15 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(&LayerNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    auto world = std::make_unique<MovingAabbWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world->forEachMover = [this](const std::function<void(btCollisionObject*)>& fn) {
+        for (Rigidbody* rb : bodies_) {
+            fn(rb->body_.get());
+            for (Collider* c : rb->triggers_)
+                if (c->object_) fn(c->object_.get());
+        }
+    };
+    world_ = std::move(world);
     filter_ = std::make_unique<PairFilter>();
     rays_ = std::make_unique<RayAccelerator>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
