@@ -255,6 +255,25 @@ public:
             if (o->isActive() && o->getBroadphaseHandle()) updateSingleAabb(o);
         });
     }
+    // A sleeping body has no velocity: its predicted pose is where it lies, so skip the work.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        BT_PROFILE("predictUnconstraintMotion");
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    // Only rigid bodies have a kinematic state, and those are all in the moving list.
+    void saveKinematicState(btScalar timeStep) override {
+        BT_PROFILE("saveKinematicState");
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
 };
 
 void CallGuarded(const char* what, Behaviour* b, const std::function<void()>& fn) {
