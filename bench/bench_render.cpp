@@ -60,6 +60,7 @@ void BM_TrackFrameGLUnbatched(benchmark::State& state) { RunTrackFrames(state, R
 void BM_TrackFrameNull(benchmark::State& state) { RunTrackFrames(state, RenderBackendKind::Null, true); }
 }  // namespace
 
-BENCHMARK(BM_TrackFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_TrackFrameGLUnbatched)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// No fixed minimum time: --benchmark_min_time decides (a smoke run stays short).
+BENCHMARK(BM_TrackFrameGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackFrameGLUnbatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackFrameNull)->Unit(benchmark::kMicrosecond);
