@@ -98,9 +98,10 @@ static void BM_CarFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CarFixedStep);
 
-// Headless run of four cars at full throttle, 60 s of game time per iteration; reports how
+// A unit figure, not the player's run (see bench_drive): four bare cars at full throttle on one
+// flat quad, stepped straight through the engine, 60 s of game time per iteration; reports how
 // many times faster than real time it runs.
-static void BM_FourCarsHeadless(benchmark::State& state) {
+static void BM_UnitFourCarsFlatQuad(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,4 +115,4 @@ static void BM_FourCarsHeadless(benchmark::State& state) {
     state.counters["x_realtime"] = simulated / wall;
     Engine::Get().ResetForTests();
 }
-BENCHMARK(BM_FourCarsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnitFourCarsFlatQuad)->Unit(benchmark::kMillisecond)->Iterations(3);

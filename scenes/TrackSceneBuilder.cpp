@@ -380,7 +380,10 @@ void BuildProps(Context& c) {
         visual(go, cone);
         go->AddComponent<BoxCollider>(Vector3{0.4f, 0.7f, 0.4f}, Vector3{0, 0.35f, 0});
         // Loose, light bodies: a car knocks a cone away instead of stopping dead against it.
-        go->AddComponent<Rigidbody>()->setMass(4.0f);
+        // A cone at rest sleeps, so standing cones cost no contact work; a car wakes it.
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setMass(4.0f);
+        rb->setSleepThreshold(0.15f);
     }
 }
 

@@ -125,6 +125,7 @@ public:
     void SetSoundsActive(bool active);
     void SetRank(int rank) override { Rank = rank; }
 
+    bool HearsTriggers() const override { return false; }  // its wheels' overlaps cost nothing
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionStay(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;

@@ -4,8 +4,6 @@
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
 
 void Component::setName(const std::string& n) {

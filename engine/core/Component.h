@@ -33,7 +33,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    /// The object's transform (null before the component is attached).
+    Transform* transform() const { return transform_; }
     const std::string& name() const override;
     void setName(const std::string& n) override;
     const std::string& tag() const;
@@ -66,6 +67,7 @@ private:
     friend class GameObject;
     friend class ObjectSystem;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here: asked for on every frame
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyMarked_ = false;

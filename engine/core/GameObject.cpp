@@ -20,6 +20,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     t->gameObject_ = go;
+    t->transform_ = t.get();
     t->awoken_ = true;
     go->components_.push_back(std::move(t));
     scene->objects_.push_back(std::move(owned));
@@ -31,7 +32,9 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
+    if (++componentsAdded_ == 0) componentsAdded_ = 1;  // 0 marks a cache never filled
     ObjectSystem::WakeComponent(raw);
 }
 

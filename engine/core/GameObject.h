@@ -68,6 +68,9 @@ public:
         return AddComponent<T>();
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Counts every component added to any object so far: look-ups cached by type stay valid
+    /// while it is unchanged (removals only ever drop cached components, which Refs see).
+    static unsigned componentsAdded() { return componentsAdded_; }
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
@@ -121,6 +124,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
     bool purge_ = false;  // being removed from its scene right now
+    static inline unsigned componentsAdded_ = 1;
 };
 
 template <class T>

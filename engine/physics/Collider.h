@@ -1,13 +1,16 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
 class btCollisionObject;
 class btCollisionShape;
 class Rigidbody;
+class Transform;
 
 /// Base of the collision shapes. A collider belongs to the nearest Rigidbody in its parents
 /// (becoming part of that body's compound shape) or, without one, is static. Triggers report
@@ -61,4 +64,10 @@ private:
     float bounciness_ = 0.0f;
     Vector3 builtScale_{1, 1, 1};
     unsigned syncedVersion_ = ~0u;
+    Transform* ownTransform_ = nullptr;  // set with object_: the transform it follows
+    // Contact handlers on this object and its body's object, with the component count they were
+    // gathered at (0: gather again).
+    std::vector<Ref<Behaviour>> handlers_;
+    bool handlersHearTriggers_ = false;
+    unsigned handlersStamp_ = 0;
 };

@@ -15,6 +15,9 @@ public:
     virtual void OnTriggerStay(Collider* other) { (void)other; }
     /// The overlap ended (or the other collider was disabled).
     virtual void OnTriggerExit(Collider* other) { (void)other; }
+    /// False for a handler without trigger callbacks: overlaps of a trigger that no handler
+    /// hears are then not computed at all.
+    virtual bool HearsTriggers() const { return true; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
     virtual void OnCollisionExit(const Collision& collision) { (void)collision; }

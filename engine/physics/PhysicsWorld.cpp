@@ -90,6 +90,22 @@ struct PairFilter : btOverlapFilterCallback {
 void LayerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!dispatcher.needsCollision(o0, o1)) return;  // both at rest: Bullet would skip it too
+    // A trigger overlap between two plain objects (a car's wheel sensor on the road) that no
+    // handler on either side hears is not worth a narrow phase.
+    if (o0->getUserIndex() == kColliderObject && o1->getUserIndex() == kColliderObject &&
+        (IsTriggerObject(o0) || IsTriggerObject(o1))) {
+        PhysicsWorld& world = PhysicsWorld::Get();
+        if (!world.HeardAsTrigger(static_cast<Collider*>(o0->getUserPointer())) &&
+            !world.HeardAsTrigger(static_cast<Collider*>(o1->getUserPointer()))) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            }
+            return;
+        }
+    }
     if (!AnyLayersCollide(LayerBits(o0), LayerBits(o1))) {
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
@@ -227,6 +243,39 @@ float DragToDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+// Bullet refreshes the boxes of active objects by walking every object in the world, static
+// ones included; only bodies and the triggers that follow them can be active, so walk those.
+class MovingAabbWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::function<void(const std::function<void(btCollisionObject*)>&)> forEachMover;
+    void updateAabbs() override {
+        BT_PROFILE("updateAabbs");
+        forEachMover([this](btCollisionObject* o) {
+            if (o->isActive() && o->getBroadphaseHandle()) updateSingleAabb(o);
+        });
+    }
+    // A sleeping body has no velocity: its predicted pose is where it lies, so skip the work.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        BT_PROFILE("predictUnconstraintMotion");
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    // Only rigid bodies have a kinematic state, and those are all in the moving list.
+    void saveKinematicState(btScalar timeStep) override {
+        BT_PROFILE("saveKinematicState");
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+};
+
 void CallGuarded(const char* what, Behaviour* b, const std::function<void()>& fn) {
     try {
         fn();
@@ -252,7 +301,15 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(&LayerNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    auto world = std::make_unique<MovingAabbWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world->forEachMover = [this](const std::function<void(btCollisionObject*)>& fn) {
+        for (Rigidbody* rb : bodies_) {
+            fn(rb->body_.get());
+            for (Collider* c : rb->triggers_)
+                if (c->object_) fn(c->object_.get());
+        }
+    };
+    world_ = std::move(world);
     filter_ = std::make_unique<PairFilter>();
     rays_ = std::make_unique<RayAccelerator>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -321,6 +378,7 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
 void PhysicsWorld::Attach(Collider* c) {
     Rigidbody* rb = BodyFor(c);
     c->attached_ = rb;
+    c->handlersStamp_ = 0;  // the body's object may differ now
     if (!c->shape_) {
         c->builtScale_ = AbsScale(c->transform());
         c->shape_ = c->BuildShape(c->builtScale_);
@@ -353,6 +411,7 @@ void PhysicsWorld::Detach(Collider* c) {
     }
     c->attached_ = nullptr;
     c->childIndex_ = -1;
+    c->handlersStamp_ = 0;
 }
 
 void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
@@ -368,6 +427,7 @@ void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
     o->setFriction(c->friction_);
     o->setRestitution(c->bounciness_);
     c->object_ = std::move(o);
+    c->ownTransform_ = c->transform();
     PlaceOwnObject(c);
     // Triggers that follow a body move every step; static objects sleep and are moved by hand.
     c->object_->forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -439,6 +499,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         }
         c->attached_ = nullptr;
         c->childIndex_ = -1;
+        c->handlersStamp_ = 0;
         if (c->registered_) Attach(c);
     }
 }
@@ -530,8 +591,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
     rb->dampingDt_ = dt;
     b->setAngularFactor(rb->freezeRotation_ ? 0.0f : 1.0f);
-    b->setSleepingThresholds(0, 0);
-    b->forceActivationState(DISABLE_DEACTIVATION);
+    if (rb->sleepThreshold_ > 0.0f && !rb->isKinematic_) {
+        b->setSleepingThresholds(rb->sleepThreshold_, rb->sleepThreshold_);
+        if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+    } else {
+        b->setSleepingThresholds(0, 0);
+        b->forceActivationState(DISABLE_DEACTIVATION);
+    }
 }
 
 void PhysicsWorld::PlaceBody(Rigidbody* rb, bool resetKinematicMotion) {
@@ -545,6 +611,7 @@ void PhysicsWorld::PlaceBody(Rigidbody* rb, bool resetKinematicMotion) {
     } else {
         b->setCenterOfMassTransform(pose);
         b->setInterpolationWorldTransform(pose);
+        if (!rb->isKinematic_) b->activate(true);  // moved by hand: it must react to where it is now
     }
     if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
 }
@@ -600,7 +667,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->object_ || c->transform()->version() == c->syncedVersion_) continue;
+        if (!c->object_ || c->ownTransform_->version() == c->syncedVersion_) continue;
         if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) {
             RefreshCollider(c);  // the list itself is unchanged
             continue;
@@ -633,6 +700,7 @@ void PhysicsWorld::Step(float dt) {
             continue;
         }
         rb->hasMoveTarget_ = false;
+        if (b->getActivationState() == ISLAND_SLEEPING) continue;  // has not moved
         btVector3 w = b->getAngularVelocity();
         float wl = w.length();
         if (wl > rb->maxAngularVelocity_ && wl > 0.0f) b->setAngularVelocity(w * (rb->maxAngularVelocity_ / wl));
@@ -648,7 +716,10 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectContacts() {
-    current_.clear();
+    // Pairs in manifold order, one entry per run of points of the same pair; sorted and merged
+    // below. The vectors keep their storage from step to step.
+    for (size_t i = 0; i < currentCount_; ++i) current_[i].points.clear();
+    currentCount_ = 0;
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -656,29 +727,54 @@ void PhysicsWorld::CollectContacts() {
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Neither side moved (a sleeping body on static ground): the touch goes on, quietly.
+        const bool dormant = !o0->isActive() && !o1->isActive();
+        // The points of a manifold mostly share their colliders: judge each pair once.
+        Collider *last0 = nullptr, *last1 = nullptr;
+        bool judged = false, usable = false, trigger = false, swap = false;
+        Collider *a = nullptr, *b = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactOffset) continue;
             Collider* c0 = PointCollider(o0, pt.m_index0);
             Collider* c1 = PointCollider(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer())) continue;
-            const bool trigger = c0->isTrigger() || c1->isTrigger();
-            if (trigger) {
-                if (!c0->attached_ && !c1->attached_) continue;
-            } else {
-                bool dyn0 = c0->attached_ && !c0->attached_->isKinematic();
-                bool dyn1 = c1->attached_ && !c1->attached_->isKinematic();
-                if (!dyn0 && !dyn1) continue;
+            if (!judged || c0 != last0 || c1 != last1) {
+                judged = true;
+                last0 = c0;
+                last1 = c1;
+                usable = c0 && c1 && c0 != c1 && LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer());
+                if (usable) {
+                    trigger = c0->isTrigger() || c1->isTrigger();
+                    if (trigger) {
+                        usable = c0->attached_ || c1->attached_;
+                    } else {
+                        bool dyn0 = c0->attached_ && !c0->attached_->isKinematic();
+                        bool dyn1 = c1->attached_ && !c1->attached_->isKinematic();
+                        usable = dyn0 || dyn1;
+                    }
+                    swap = c0->GetInstanceID() > c1->GetInstanceID();
+                    a = swap ? c1 : c0;
+                    b = swap ? c0 : c1;
+                }
             }
-            const bool swap = c0->GetInstanceID() > c1->GetInstanceID();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            PairContact& pc = current_[{a->GetInstanceID(), b->GetInstanceID()}];
-            pc.a = a;
-            pc.b = b;
+            if (!usable) continue;
+            const PairKey key{a->GetInstanceID(), b->GetInstanceID()};
+            if (currentCount_ == 0 || current_[currentCount_ - 1].key != key) {
+                if (currentCount_ == current_.size()) current_.emplace_back();
+                PairContact& fresh = current_[currentCount_++];
+                fresh.key = key;
+                fresh.a = a;
+                fresh.b = b;
+                fresh.dormant = true;
+                fresh.impulse = Vector3::zero();
+            }
+            PairContact& pc = current_[currentCount_ - 1];
             pc.trigger = trigger;
+            if (!dormant) pc.dormant = false;
             if (trigger) continue;
+            // One manifold joins one collider pair (a compound gets one per child): a resting
+            // pair is known from its first point and reports none.
+            if (dormant) break;
             // m_normalWorldOnB points from body1 towards body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swap) normal = -normal;
@@ -692,37 +788,62 @@ void PhysicsWorld::CollectContacts() {
             pc.impulse += normal * pt.getAppliedImpulse();
         }
     }
+    // By pair, points of one pair in manifold order.
+    auto byKey = [](const PairContact& x, const PairContact& y) { return x.key < y.key; };
+    auto first = current_.begin(), last = current_.begin() + static_cast<long>(currentCount_);
+    if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
+    size_t kept = 0;
+    for (size_t i = 0; i < currentCount_; ++i) {
+        if (kept > 0 && current_[kept - 1].key == current_[i].key) {
+            PairContact& into = current_[kept - 1];
+            PairContact& from = current_[i];
+            into.points.insert(into.points.end(), from.points.begin(), from.points.end());
+            into.impulse += from.impulse;
+            into.trigger = from.trigger;
+            into.dormant = into.dormant && from.dormant;
+            from.points.clear();
+            continue;
+        }
+        if (kept != i) std::swap(current_[kept], current_[i]);
+        ++kept;
+    }
+    currentCount_ = kept;
 
     auto velocityOf = [](const Collider* c) {
         return c && c->attachedRigidbody() ? c->attachedRigidbody()->preStepVelocity_ : Vector3::zero();
     };
     events_.clear();
-    auto cur = current_.begin();
-    auto prev = pairs_.begin();
-    while (cur != current_.end() || prev != pairs_.end()) {
+    size_t cur = 0, prev = 0;
+    while (cur < currentCount_ || prev < pairs_.size()) {
         Event e;
-        if (prev == pairs_.end() || (cur != current_.end() && cur->first < prev->first)) {
+        if (prev == pairs_.size() || (cur < currentCount_ && current_[cur].key < pairs_[prev].key)) {
             e.kind = 0;
-        } else if (cur == current_.end() || prev->first < cur->first) {
+        } else if (cur == currentCount_ || pairs_[prev].key < current_[cur].key) {
             e.kind = 2;
         } else {
-            e.kind = prev->second.trigger == cur->second.trigger ? 1 : 0;
+            e.kind = pairs_[prev].trigger == current_[cur].trigger ? 1 : 0;
+            if (e.kind == 1 && current_[cur].dormant) {  // still touching, nothing to report
+                ++prev;
+                ++cur;
+                continue;
+            }
         }
         if (e.kind == 2) {
-            e.trigger = prev->second.trigger;
-            e.a = prev->second.a;
-            e.b = prev->second.b;
+            const PairState& ps = pairs_[prev];
+            e.trigger = ps.trigger;
+            e.a = ps.a;
+            e.b = ps.b;
             e.relVel = velocityOf(e.b.get()) - velocityOf(e.a.get());
             ++prev;
         } else {
-            PairContact& pc = cur->second;
+            PairContact& pc = current_[cur];
             e.trigger = pc.trigger;
             e.a = pc.a;
             e.b = pc.b;
             e.relVel = velocityOf(pc.b) - velocityOf(pc.a);
-            e.points = std::move(pc.points);
+            e.points = pc.points;
             e.impulse = pc.impulse;
-            if (prev != pairs_.end() && prev->first == cur->first) ++prev;
+            if (prev < pairs_.size() && pairs_[prev].key == pc.key) ++prev;
             ++cur;
         }
         events_.push_back(std::move(e));
@@ -730,7 +851,10 @@ void PhysicsWorld::CollectContacts() {
     std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.trigger; });
 
     pairs_.clear();
-    for (auto& [key, pc] : current_) pairs_[key] = PairState{Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger};
+    for (size_t i = 0; i < currentCount_; ++i) {
+        const PairContact& pc = current_[i];
+        pairs_.push_back(PairState{pc.key, Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger});
+    }
 }
 
 void PhysicsWorld::Dispatch() {
@@ -741,16 +865,9 @@ void PhysicsWorld::Dispatch() {
             Collider* self = side == 0 ? e.a.get() : e.b.get();
             Collider* other = side == 0 ? e.b.get() : e.a.get();
             if (!self || !other) break;
-            std::vector<Ref<Behaviour>> handlers;
-            auto collect = [&handlers](GameObject* go) {
-                for (auto& comp : go->components())
-                    if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && dynamic_cast<ContactHandler*>(b))
-                        handlers.emplace_back(b);
-            };
-            collect(self->gameObject());
-            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-                collect(rb->gameObject());
-            if (handlers.empty()) continue;
+            const std::vector<Ref<Behaviour>>& cached = Handlers(self);
+            if (cached.empty()) continue;
+            std::vector<Ref<Behaviour>> handlers = cached;  // a callback may add components
 
             Collision col;
             if (!e.trigger) {
@@ -783,6 +900,29 @@ void PhysicsWorld::Dispatch() {
             }
         }
     }
+}
+
+const std::vector<Ref<Behaviour>>& PhysicsWorld::Handlers(Collider* c) {
+    if (c->handlersStamp_ == GameObject::componentsAdded()) return c->handlers_;
+    c->handlers_.clear();
+    c->handlersHearTriggers_ = false;
+    auto collect = [c](GameObject* go) {
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+                if (auto* h = dynamic_cast<ContactHandler*>(b)) {
+                    c->handlers_.emplace_back(b);
+                    c->handlersHearTriggers_ = c->handlersHearTriggers_ || h->HearsTriggers();
+                }
+    };
+    collect(c->gameObject());
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) collect(rb->gameObject());
+    c->handlersStamp_ = GameObject::componentsAdded();
+    return c->handlers_;
+}
+
+bool PhysicsWorld::HeardAsTrigger(Collider* c) {
+    Handlers(c);
+    return c->handlersHearTriggers_;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, uint32_t mask, bool hitTriggers,

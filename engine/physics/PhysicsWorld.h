@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
+class Behaviour;
 class Collider;
 class RayAccelerator;
 class Rigidbody;
@@ -59,6 +59,8 @@ public:
 
     // Layer collision matrix: bit b of row a is set when a and b collide.
     static bool LayersCollide(int a, int b);
+    /// True when some contact handler of the collider (enabled or not) takes trigger callbacks.
+    bool HeardAsTrigger(Collider* c);
     static uint32_t matrix_[32];
     static bool hitTriggers_;
 
@@ -71,17 +73,23 @@ private:
     void PlaceOwnObject(Collider* c);
     void CollectContacts();
     void Dispatch();
+    // The behaviours that get the contact callbacks of a collider (cached on the collider).
+    const std::vector<Ref<Behaviour>>& Handlers(Collider* c);
     // The accelerator, brought up to date with the world's objects (null when switched off).
     const RayAccelerator* Rays();
 
+    using PairKey = std::pair<int, int>;  // instance ids, lower first
     struct PairContact {
+        PairKey key;
         Collider* a = nullptr;  // lower instance id
         Collider* b = nullptr;
         bool trigger = false;
+        bool dormant = true;               // every manifold of the pair is between resting objects
         std::vector<ContactPoint> points;  // as seen by a
         Vector3 impulse;                   // on a
     };
     struct PairState {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
     };
@@ -102,8 +110,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::map<std::pair<int, int>, PairState> pairs_;  // contacts of the last step
-    std::map<std::pair<int, int>, PairContact> current_;
+    std::vector<PairState> pairs_;      // contacts of the last step, by key
+    std::vector<PairContact> current_;  // this step's, by key (the first currentCount_)
+    size_t currentCount_ = 0;
     std::vector<Event> events_;
     Vector3 gravity_{0, -9.81f, 0};
     bool stepping_ = false;

@@ -83,11 +83,23 @@ void Rigidbody::setFreezeRotation(bool f) {
     }
 }
 
+void Rigidbody::setSleepThreshold(float speed) {
+    sleepThreshold_ = speed > 0.0f ? speed : 0.0f;
+    if (registered_) PhysicsWorld::Get().ApplyBodySettings(this);
+}
+
+bool Rigidbody::IsSleeping() const { return body_ && registered_ && body_->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() {
+    if (body_ && registered_ && !isKinematic_) body_->activate(true);
+}
+
 Vector3 Rigidbody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : Vector3::zero(); }
 
 void Rigidbody::setVelocity(Vector3 v, std::source_location where) {
     if (!Finite(v, "velocity", where) || !body_ || isKinematic_) return;
     body_->setLinearVelocity(ToBt(v));
+    if (v != Vector3::zero()) WakeUp();
 }
 
 Vector3 Rigidbody::angularVelocity() const { return body_ ? FromBt(body_->getAngularVelocity()) : Vector3::zero(); }
@@ -97,6 +109,7 @@ void Rigidbody::setAngularVelocity(Vector3 w, std::source_location where) {
     float m = w.magnitude();
     if (m > maxAngularVelocity_ && m > 0.0f) w = w * (maxAngularVelocity_ / m);
     body_->setAngularVelocity(ToBt(w));
+    if (w != Vector3::zero()) WakeUp();
 }
 
 void Rigidbody::setCenterOfMass(Vector3 c, std::source_location where) {
@@ -204,6 +217,7 @@ Vector3 Rigidbody::ToTorque(Vector3 t, ForceMode mode) const {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode, std::source_location where) {
     if (!Finite(force, "force", where) || !body_ || !registered_ || isKinematic_) return;
     body_->applyCentralForce(ToBt(ToForce(force, mode)));
+    if (force != Vector3::zero()) WakeUp();
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode, std::source_location where) {
@@ -217,11 +231,13 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     Vector3 arm = position - worldCenterOfMass();
     body_->applyCentralForce(ToBt(f));
     body_->applyTorque(ToBt(Vector3::Cross(arm, f)));
+    if (force != Vector3::zero()) WakeUp();
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode, std::source_location where) {
     if (!Finite(torque, "torque", where) || !body_ || !registered_ || isKinematic_) return;
     body_->applyTorque(ToBt(ToTorque(torque, mode)));
+    if (torque != Vector3::zero()) WakeUp();
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode, std::source_location where) {

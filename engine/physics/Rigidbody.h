@@ -14,7 +14,8 @@ class Collider;
 /// A simulated body. Its colliders are those on its object and its children (down to the next
 /// Rigidbody). The body's frame is the object's: position and rotation follow the transform,
 /// the centre of mass is an offset in the object's axes that can change at run time without
-/// moving the object. Bodies never sleep. Forces accumulate until the next physics step.
+/// moving the object. Bodies never sleep unless given a sleep threshold (loose props do; cars
+/// must not). Forces accumulate until the next physics step.
 /// Every setter that takes a vector rejects a NaN or infinite value with an error line naming
 /// the caller, so no NaN can enter a body.
 class Rigidbody final : public Component {
@@ -42,6 +43,16 @@ public:
     /// Largest angular speed the body may reach, rad/s.
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void setMaxAngularVelocity(float w) { maxAngularVelocity_ = w > 0 ? w : 0; }
+
+    /// Speed (m/s, and rad/s for turning) under which the body falls asleep after resting 2 s;
+    /// 0 (the default) keeps it awake for good. A sleeping body costs no contact work until
+    /// something awake touches it, a force or velocity is given to it or it is moved.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void setSleepThreshold(float speed);
+    /// True while the physics world has put the body to sleep.
+    bool IsSleeping() const;
+    /// Wakes a sleeping body (it may fall asleep again after resting).
+    void WakeUp();
 
     /// Linear velocity of the centre of mass, world space, m/s.
     Vector3 velocity() const;
@@ -119,6 +130,7 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7.0f;
+    float sleepThreshold_ = 0.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;

@@ -23,8 +23,8 @@ public:
     virtual void Finish() {}
 };
 
-/// Keeps no GPU state and draws nothing; the render system still culls, so statistics and every
-/// component's state behave as with GL.
+/// Keeps no GPU state and draws nothing. The render system culls for it only when asked
+/// (RenderConfig::cullWithoutDrawing); otherwise no renderer is visible and none costs work.
 class NullBackend final : public RenderBackend {
 public:
     void BeginFrame(int, int) override {}

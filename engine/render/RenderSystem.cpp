@@ -152,6 +152,10 @@ void RenderSystem::PumpEvents() {
 void RenderSystem::RenderCamera(Camera& cam) {
     State& s = S();
     if (!s.backend) return;
+    if (s.config.backend == RenderBackendKind::Null && !s.config.cullWithoutDrawing) {
+        s.stats.camerasRendered++;  // nothing is drawn, so nothing needs culling
+        return;
+    }
     // Nested renders (a reflection drawn while a camera draws) get their own cull buffers.
     if (static_cast<int>(s.cullPool.size()) <= s.depth) s.cullPool.resize(static_cast<size_t>(s.depth) + 1);
     if (s.depth > 4) return;

@@ -25,6 +25,9 @@ struct RenderConfig {
     std::string title = "rally";
     bool vsync = true;
     bool resizable = true;
+    /// Null backend only: cull every camera anyway, so visibility and statistics read as they
+    /// would with GL (tests of culling). Off, a run without a renderer does no culling work.
+    bool cullWithoutDrawing = false;
 };
 
 /// Counters of the last rendered frame (both backends fill them).

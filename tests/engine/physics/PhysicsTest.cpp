@@ -43,6 +43,17 @@ private:
     }
 };
 
+// A handler that declares it takes no trigger callbacks (it still counts any it gets).
+class DeafRecorder : public ContactRecorder {
+public:
+    int triggerCalls = 0;
+    bool HearsTriggers() const override { return false; }
+    void OnTriggerEnter(Collider* o) override {
+        ++triggerCalls;
+        ContactRecorder::OnTriggerEnter(o);
+    }
+};
+
 class PhysicsTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -441,3 +452,91 @@ TEST_F(PhysicsTest, AcceleratedRaysMatchBulletWorldRayTest) {
 }
 }  // namespace
 
+
+TEST_F(PhysicsTest, PropsWithASleepThresholdSleepAtRestAndWakeWhenDisturbed) {
+    Ground();
+    GameObject* prop = Box("prop", {0, 0.6f, 0}, {0.4f, 0.7f, 0.4f}, 4.0f);
+    GameObject* car = Box("car", {-6, 0.6f, 0}, {1, 1, 1}, 1000.0f);
+    Rigidbody* p = prop->GetComponent<Rigidbody>();
+    Rigidbody* c = car->GetComponent<Rigidbody>();
+    p->setSleepThreshold(0.15f);
+    Frames(200);  // 4 s at rest
+    EXPECT_TRUE(p->IsSleeping());
+    EXPECT_FALSE(c->IsSleeping()) << "a body without a threshold stays awake";
+    const Vector3 rest = prop->transform()->position();
+
+    // A force wakes it and moves it.
+    p->AddForce({20, 0, 0}, ForceMode::Impulse);
+    EXPECT_FALSE(p->IsSleeping());
+    Frames(5);
+    EXPECT_GT(prop->transform()->position().x, rest.x + 0.05f);
+    Frames(300);
+    ASSERT_TRUE(p->IsSleeping()) << "asleep again once it settles";
+
+    // A moving body that runs into the sleeping one knocks it away.
+    const Vector3 before = prop->transform()->position();
+    car->transform()->setPosition({before.x - 3, 0.5f, before.z});
+    c->setVelocity({8, 0, 0});
+    Frames(40);
+    EXPECT_FALSE(p->IsSleeping());
+    EXPECT_GT(prop->transform()->position().x, before.x + 0.5f);
+
+    // Moved by hand while asleep: it falls from where it was put.
+    Frames(400);
+    ASSERT_TRUE(p->IsSleeping());
+    const float lifted = prop->transform()->position().y + 2;
+    p->Teleport(prop->transform()->position() + Vector3{0, 2, 0});
+    Frames(60);
+    EXPECT_LT(prop->transform()->position().y, lifted - 1.5f);
+}
+
+TEST_F(PhysicsTest, RestingPropReportsNoStayWhileAsleepAndHandlersAddedLaterAreCalled) {
+    GameObject* ground = Ground();
+    GameObject* prop = Box("prop", {0, 0.5f, 0}, {1, 1, 1}, 4.0f);
+    Rigidbody* p = prop->GetComponent<Rigidbody>();
+    p->setSleepThreshold(0.15f);
+    std::vector<std::string> log;
+    Frames(5);
+    // Added once the touch is under way: it is called from the next step on.
+    auto* rec = prop->AddComponent<ContactRecorder>();
+    rec->log = &log;
+    Frames(2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "prop:CollisionStay:ground");
+    Frames(200);
+    ASSERT_TRUE(p->IsSleeping());
+    log.clear();
+    Frames(20);
+    EXPECT_TRUE(log.empty()) << "asleep on the ground: no stay, and no exit either";
+    p->AddForce({0, 0, 1}, ForceMode::Impulse);
+    Frames(1);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "prop:CollisionStay:ground") << "the touch went on all along";
+    // A handler on the static side's object, added while the pair exists, hears it too.
+    std::vector<std::string> groundLog;
+    ground->AddComponent<ContactRecorder>()->log = &groundLog;
+    Frames(1);
+    ASSERT_FALSE(groundLog.empty());
+    EXPECT_EQ(groundLog.front(), "ground:CollisionStay:prop");
+}
+
+TEST_F(PhysicsTest, TriggerSensorOnStaticGroundIsComputedOnlyWhileSomeHandlerHearsIt) {
+    Physics::setGravity(Vector3::zero());
+    std::vector<std::string> log;
+    GameObject* ground = Ground();
+    // A car-like body with a wheel sensor that overlaps the ground.
+    GameObject* car = Box("car", {0, 2, 0});
+    auto* deaf = car->AddComponent<DeafRecorder>();
+    deaf->log = &log;
+    GameObject* wheel = GameObject::Create("wheel", car->transform());
+    wheel->transform()->setLocalPosition({0, -1.8f, 0});
+    wheel->AddComponent<SphereCollider>(0.4f)->setTrigger(true);
+    Frames(3);
+    EXPECT_EQ(deaf->triggerCalls, 0);
+    EXPECT_TRUE(log.empty());
+    // Someone on the ground's side listens: the overlap is seen, by both sides, from now on.
+    ground->AddComponent<ContactRecorder>()->log = &log;
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ground:TriggerEnter:wheel", "car:TriggerEnter:ground"}));
+    EXPECT_EQ(deaf->triggerCalls, 1);
+}

@@ -28,6 +28,7 @@ protected:
         cfg.headless = true;
         cfg.width = 160;
         cfg.height = 120;
+        cfg.cullWithoutDrawing = true;
         ASSERT_TRUE(RenderSystem::Init(cfg)) << "renderer failed to start";
     }
     void TearDown() override {

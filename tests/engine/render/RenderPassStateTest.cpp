@@ -30,6 +30,30 @@ TEST_F(RenderPassStateTest, NullBackendKeepsStateAndDrawsNothing) {
     EXPECT_TRUE(RenderSystem::ui().empty()) << "the UI pass is emptied after each frame";
 }
 
+TEST_F(RenderPassStateTest, NullBackendSkipsCullingUnlessAsked) {
+    RenderSystem::Shutdown();
+    RenderConfig cfg;
+    cfg.backend = RenderBackendKind::Null;
+    cfg.headless = true;
+    ASSERT_TRUE(RenderSystem::Init(cfg));
+    MakeCamera();
+    auto* r = MakeBox({0, 1, 0}, Color::red())->GetComponent<MeshRenderer>();
+    bool told = false;
+    r->AddWillRender(this, [&](Camera&) { told = true; });
+    Frames(2);
+    EXPECT_EQ(RenderSystem::stats().camerasRendered, 1);
+    EXPECT_EQ(RenderSystem::stats().renderersVisible + RenderSystem::stats().renderersCulled, 0);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(told);
+
+    cfg.cullWithoutDrawing = true;
+    ASSERT_TRUE(RenderSystem::Init(cfg));
+    Frames(1);
+    EXPECT_EQ(RenderSystem::stats().renderersVisible, 1);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_TRUE(told);
+}
+
 TEST_F(RenderPassStateTest, CullingByMaskDistanceAndFrustum) {
     Camera* cam = MakeCamera({0, 2, -10});
     const int props = 9;
