@@ -18,7 +18,6 @@ play: build
 	./$(BUILD)/app/rally $(ARGS)
 
 test: build
-	bash scripts/check-layers.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build

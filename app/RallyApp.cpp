@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,23 +12,22 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/core/Timing.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptSource.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ServiceOverlayView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FlythroughCamera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/platform/ServiceOverlayView.h"
-#include "engine/ui/UIInputBridge.h"
 #include "engine/save/SaveStore.h"
+#include "engine/ui/TouchInputBridge.h"
 #include "foundation/ContentError.h"
-#include "engine/core/Timing.h"
 #include "scenes/GameContent.h"
-#include "vehicles/DriveHarness.h"
+#include "vehicles/devtools/DriveHarness.h"
 
 namespace {
 // The signal that asked the run to stop (SIGTERM, SIGINT), 0 while none did. The frame loop

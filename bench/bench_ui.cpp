@@ -7,68 +7,68 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/UIBatch.h"
-#include "engine/ui/UIDrawList.h"
-#include "engine/ui/UIKit.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
+#include "engine/render/WidgetRenderBatch.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetSystem.h"
 
 namespace {
 
 struct Menu {
     GameObject* root = nullptr;
-    std::vector<UIWidget*> widgets;
-    std::vector<UIPanel*> panels;
+    std::vector<Widget*> widgets;
+    std::vector<Panel*> panels;
 };
 
 Menu BuildMenu() {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(1.0 / 30));
-    UIRoot::SetScreenSize(1920, 1080);
+    ScreenRoot::SetScreenSize(1920, 1080);
     auto tex = std::make_shared<Texture2D>(256, 256, false);
-    auto atlas = UIAtlas::Create(tex, {{"panel", 0, 0, 64, 64, 16, 16, 16, 16}, {"icon", 64, 0, 32, 32}});
+    auto atlas = SpriteAtlas::Create(tex, {{"panel", 0, 0, 64, 64, 16, 16, 16, 16}, {"icon", 64, 0, 32, 32}});
     Menu m;
     m.root = GameObject::Create("UI Root");
-    m.root->AddComponent<UIRoot>();
+    m.root->AddComponent<ScreenRoot>();
     for (int p = 0; p < 10; ++p) {
         GameObject* pg = GameObject::Create("Panel", m.root->transform());
-        UIPanel* panel = pg->AddComponent<UIPanel>();
+        Panel* panel = pg->AddComponent<Panel>();
         panel->setDepth(p);
         m.panels.push_back(panel);
         for (int i = 0; i < 100; ++i) {
             GameObject* go = GameObject::Create("W", pg->transform());
             go->transform()->setLocalPosition({(i % 10) * 150.0f - 700.0f, (i / 10) * 90.0f - 400.0f, 0});
-            UIWidget* w;
+            Widget* w;
             switch (i % 4) {
                 case 0: {
-                    auto* s = go->AddComponent<UISprite>();
+                    auto* s = go->AddComponent<Sprite>();
                     s->setAtlas(atlas);
                     s->setSpriteName("panel");
-                    s->setType(UIBasicSprite::Type::Sliced);
+                    s->setType(SpriteBase::Type::Sliced);
                     w = s;
                     break;
                 }
                 case 1: {
-                    auto* s = go->AddComponent<UISprite>();
+                    auto* s = go->AddComponent<Sprite>();
                     s->setAtlas(atlas);
                     s->setSpriteName("icon");
                     w = s;
                     break;
                 }
                 case 2: {
-                    auto* l = go->AddComponent<UILabel>();
+                    auto* l = go->AddComponent<TextLabel>();
                     l->setText("Label " + std::to_string(i));
                     l->setFontSize(24);
                     w = l;
                     break;
                 }
                 default: {
-                    auto* s = go->AddComponent<UISprite>();
+                    auto* s = go->AddComponent<Sprite>();
                     s->setAtlas(atlas);
                     s->setSpriteName("icon");
                     s->SetAnchor(pg->transform(), 10, 10, -10, -10);
-                    s->updateAnchors = UIRect::AnchorUpdate::OnStart;
+                    s->updateAnchors = LayoutRect::AnchorUpdate::OnStart;
                     w = s;
                     break;
                 }
@@ -84,9 +84,9 @@ Menu BuildMenu() {
 
 void BM_LayoutStill(benchmark::State& state) {
     Menu m = BuildMenu();
-    for (auto _ : state) benchmark::DoNotOptimize(UIKit::LayoutNow().quadCount());
-    state.counters["quads"] = UIKit::drawList().quadCount();
-    state.counters["drawcalls"] = static_cast<double>(UIKit::drawList().calls.size());
+    for (auto _ : state) benchmark::DoNotOptimize(WidgetSystem::LayoutNow().quadCount());
+    state.counters["quads"] = WidgetSystem::drawList().quadCount();
+    state.counters["drawcalls"] = static_cast<double>(WidgetSystem::drawList().calls.size());
     Engine::Get().ResetForTests();
 }
 BENCHMARK(BM_LayoutStill)->Unit(benchmark::kMicrosecond);
@@ -96,8 +96,8 @@ void BM_LayoutAllMoved(benchmark::State& state) {
     float x = 0;
     for (auto _ : state) {
         x += 1.0f;
-        for (UIPanel* p : m.panels) p->transform()->setLocalPosition({x, 0, 0});
-        benchmark::DoNotOptimize(UIKit::LayoutNow().quadCount());
+        for (Panel* p : m.panels) p->transform()->setLocalPosition({x, 0, 0});
+        benchmark::DoNotOptimize(WidgetSystem::LayoutNow().quadCount());
     }
     Engine::Get().ResetForTests();
 }
@@ -106,8 +106,8 @@ BENCHMARK(BM_LayoutAllMoved)->Unit(benchmark::kMicrosecond);
 void BM_LayoutAllRebuilt(benchmark::State& state) {
     Menu m = BuildMenu();
     for (auto _ : state) {
-        for (UIWidget* w : m.widgets) w->MarkAsChanged();
-        benchmark::DoNotOptimize(UIKit::LayoutNow().quadCount());
+        for (Widget* w : m.widgets) w->SetChanged();
+        benchmark::DoNotOptimize(WidgetSystem::LayoutNow().quadCount());
     }
     Engine::Get().ResetForTests();
 }
@@ -115,13 +115,13 @@ BENCHMARK(BM_LayoutAllRebuilt)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutMovedAndSubmitted(benchmark::State& state) {
     Menu m = BuildMenu();
-    UIBatch batch;
+    WidgetRenderBatch batch;
     float x = 0;
     for (auto _ : state) {
         x += 1.0f;
-        for (UIPanel* p : m.panels) p->transform()->setLocalPosition({x, 0, 0});
+        for (Panel* p : m.panels) p->transform()->setLocalPosition({x, 0, 0});
         batch.Clear();
-        UIKit::Submit(UIKit::LayoutNow(), batch);
+        WidgetSystem::Submit(WidgetSystem::LayoutNow(), batch);
         benchmark::DoNotOptimize(batch.vertices().size());
     }
     Engine::Get().ResetForTests();

@@ -13,12 +13,12 @@
 #include "engine/physics/Physics.h"
 #include "foundation/Layers.h"
 #include "scenes/GameContent.h"
-#include "vehicles/CarAntiRollBar.h"
-#include "vehicles/CarSetup.h"
-#include "vehicles/FallbackCarBody.h"
-#include "vehicles/InputManager.h"
-#include "vehicles/VehicleController.h"
-#include "vehicles/Wheel.h"
+#include "vehicles/car/CarAntiRollBar.h"
+#include "vehicles/car/CarSetup.h"
+#include "vehicles/car/VehicleController.h"
+#include "vehicles/controls/InputManager.h"
+#include "vehicles/devtools/FallbackCarBody.h"
+#include "vehicles/wheels/Wheel.h"
 
 namespace {
 // Steps the cars as the racer slots do.

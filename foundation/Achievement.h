@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/AchieveCondition.h"
-#include "race/ModeClass.h"
+#include "foundation/ModeClass.h"
 
 /// The platforms an achievement exists on (0-based).
 enum class SocialPlatform { Android, iOS, Both };

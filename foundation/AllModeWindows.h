@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "race/ModeClass.h"
+#include "foundation/ModeClass.h"
 
 class GameObject;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/AssetsDB.h"
 #include "foundation/GameSetter.h"
-#include "profile/UserOptions.h"
+#include "foundation/UserOptions.h"
 
 /// The settings record: tunables, the default player options and the content databases.
 struct AllSettings {

@@ -11,7 +11,7 @@
 #include "foundation/TrackDB.h"
 #include "foundation/VehicleDB.h"
 
-class UIAtlas;
+class SpriteAtlas;
 
 /// The content databases. Any of them may be missing (null); the records inside live as long as
 /// this object and keep their addresses when it moves.
@@ -25,7 +25,7 @@ public:
     std::unique_ptr<AchievementsDB> achievementsDB;
     std::unique_ptr<LicenseDB> licenseDB;
     /// Sprite atlases; three empty slots to start with, filled by the opening scene.
-    std::vector<std::shared_ptr<UIAtlas>> atlases = std::vector<std::shared_ptr<UIAtlas>>(3);
+    std::vector<std::shared_ptr<SpriteAtlas>> atlases = std::vector<std::shared_ptr<SpriteAtlas>>(3);
 
     /// Indexes the databases in start-up order (modes, vehicles, tracks, career, licences),
     /// logging a missing mode, vehicle or track database, and appends each distinct non-empty

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "race/LevelValues.h"
+#include "foundation/LevelValues.h"
 
 /// One event of a career season with the race's set-up values.
 struct CareerEvent {

@@ -14,7 +14,7 @@ void Delegates::ClearAll() {
     OnGameServicesReady.Clear();
     OnLoggedIn.Clear();
     OnServiceLoggedIn.Clear();
-    OnAdWillDisplay.Clear();
+    onShowing.Clear();
     OnCourseSelected.Clear();
     PingPongBrake.Clear();
     OnLapTriggered.Clear();

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "foundation/LevelState.h"
 #include "foundation/PriceType.h"
-#include "profile/SocialMediaName.h"
-#include "race/LevelState.h"
-#include "vehicles/RecordingState.h"
-#include "vehicles/ReplayState.h"
+#include "foundation/RecordingState.h"
+#include "foundation/ReplayState.h"
+#include "foundation/SocialMediaName.h"
 
 struct Achievement;
 struct KelOyun;
@@ -47,7 +47,7 @@ public:
     static inline BoolDelegate OnGameServicesReady;
     static inline BoolDelegate OnLoggedIn;
     static inline ServiceLoginDelegate OnServiceLoggedIn;
-    static inline WithoutParameterDelegate OnAdWillDisplay;
+    static inline WithoutParameterDelegate onShowing;
     static inline CourseSelectDelegate OnCourseSelected;
     static inline BoolDelegate PingPongBrake;
 

@@ -1,14 +1,14 @@
 #include "foundation/GameBase.h"
 
-#include "engine/ui/UIAtlas.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "foundation/License.h"
 #include "foundation/LicenseCourse.h"
+#include "foundation/ModeCore.h"
 #include "foundation/Track.h"
 #include "frontend/MenuManager.h"
 #include "race/Arena.h"
 #include "race/Career.h"
 #include "race/LicenseMode.h"
-#include "race/ModeCore.h"
 #include "race/Training.h"
 
 GameBase::GameBase() { Reset(); }
@@ -108,7 +108,7 @@ void GameBase::SelectCourse(LicenseCourse* course) {
     if (mode) mode->SelectCourse(course);
 }
 
-UIAtlas* GameBase::FindAtlasOfSprite(const std::string& spritename) const {
+SpriteAtlas* GameBase::FindAtlasOfSprite(const std::string& spritename) const {
     for (const auto& atlas : Atlases())
         if (atlas && atlas->GetSprite(spritename)) return atlas.get();
     return nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/GameSettings.h"
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 class ModeCore;
 class Track;
@@ -67,5 +67,5 @@ public:
     void SelectCourse(LicenseCourse* course);
     bool HasCountDownTimer() const { return levelCountDownTimer() > 0; }
     /// The first atlas that holds the sprite, or null.
-    UIAtlas* FindAtlasOfSprite(const std::string& spritename) const;
+    SpriteAtlas* FindAtlasOfSprite(const std::string& spritename) const;
 };

@@ -27,7 +27,7 @@ public:
     AchievementsDB* achievementsDB() const { return allSettings.assets.achievementsDB.get(); }
     DailyRewardsDB* dailyRewardsDB() const { return allSettings.assets.dailyRewardsDB.get(); }
     LicenseDB* licenseDB() const { return allSettings.assets.licenseDB.get(); }
-    const std::vector<std::shared_ptr<UIAtlas>>& Atlases() const { return allSettings.assets.atlases; }
+    const std::vector<std::shared_ptr<SpriteAtlas>>& Atlases() const { return allSettings.assets.atlases; }
 
     // Derived content.
     const std::unordered_map<std::string, Track*>& TracksByName() const { return trackDB()->tracksByName; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "vehicles/ReplayData.h"
+#include "foundation/ReplayData.h"
 
 /// A recorded opponent run of a licence course.
 struct LicenseAI {

@@ -4,7 +4,7 @@
 
 #include "foundation/LicenseAI.h"
 #include "foundation/LicenseMissionType.h"
-#include "vehicles/ReplayData.h"
+#include "foundation/ReplayData.h"
 
 /// One course of a licence.
 struct LicenseCourse {

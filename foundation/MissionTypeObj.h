@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "race/MissionType.h"
+#include "foundation/MissionType.h"
 
 /// The menu picture of one mission type.
 struct MissionTypeObj {

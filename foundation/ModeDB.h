@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ModeCore.h"
 #include "foundation/ModeObj.h"
-#include "race/ModeCore.h"
 
 /// The mode catalogue: owns the mode definitions and lists the active ones.
 class ModeDB {

@@ -1,5 +1,5 @@
 #pragma once
-#include "race/ModeCore.h"
+#include "foundation/ModeCore.h"
 
 /// One catalogue asset of a game mode.
 struct ModeObj {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "foundation/CareerEvent.h"
+#include "foundation/ScoreMoney.h"
 #include "foundation/VehicleClass.h"
-#include "race/ScoreMoney.h"
 
 /// A career season: a series of events for one vehicle class.
 class Season {

@@ -5,11 +5,11 @@
 #include "engine/core/Ref.h"
 #include "foundation/CameraSettings.h"
 #include "foundation/PriceType.h"
+#include "foundation/ReplayData.h"
 #include "foundation/VehicleClass.h"
 #include "foundation/VehicleColor.h"
 #include "foundation/VehicleSpec.h"
 #include "foundation/VehicleStyle.h"
-#include "vehicles/ReplayData.h"
 
 class SetVehicleStyle;
 

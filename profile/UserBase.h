@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/GameBase.h"
-#include "profile/UserOptions.h"
+#include "foundation/UserOptions.h"
 #include "profile/UserStatics.h"
 #include "services/SocialManager.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A drift race on a track with checkpoints and a countdown.
 class Arena : public Mode {

@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A race of a career season event.
 class Career : public Mode {

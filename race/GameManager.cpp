@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Timing.h"
-#include "engine/ui/NGUITools.h"
+#include "engine/ui/WidgetTools.h"
 #include "foundation/AudioController.h"
 #include "foundation/Custom.h"
 #include "foundation/Delegates.h"
@@ -52,7 +52,7 @@ void GameManager::OnSoundtrackStateChanged(bool val) {
 }
 
 void GameManager::OnUISoundChanged(bool active) {
-    NGUITools::setSoundVolume(active ? options.volume : 0.001f);
+    WidgetTools::setSoundVolume(active ? options.volume : 0.001f);
     options.uiSound = active;
 }
 
@@ -63,7 +63,7 @@ void GameManager::OnSoundFxStateChanged(bool active) {
 
 void GameManager::OnVolumeChanged(float val) {
     options.volume = val;
-    NGUITools::setSoundVolume(val);
+    WidgetTools::setSoundVolume(val);
 }
 
 void GameManager::AttachOptionsListeners() {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "profile/SocialMediaName.h"
+#include "foundation/SocialMediaName.h"
 #include "profile/UserBase.h"
 #include "services/KelOyun.h"
 

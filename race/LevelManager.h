@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "profile/UserOptions.h"
-#include "vehicles/VehicleController.h"
+#include "foundation/UserOptions.h"
+#include "vehicles/car/VehicleController.h"
 
 /// The track scene's race director; its single instance exists while a track scene is loaded.
 class LevelManager : public Behaviour {

@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A licence course.
 class LicenseMode : public Mode {

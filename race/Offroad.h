@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A mode class that only selects the off-road loading background; no builder creates it.
 class Offroad : public Mode {

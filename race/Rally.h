@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A mode class that only selects the rally loading background; no builder creates it.
 class Rally : public Mode {

@@ -1,5 +1,5 @@
 #pragma once
-#include "race/Mode.h"
+#include "foundation/Mode.h"
 
 /// A timed race on a track against the cup times.
 class Training : public Mode {

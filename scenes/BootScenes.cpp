@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/ServerKey.h"
-#include "engine/ui/UIAtlas.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "frontend/AcilisKontrolleri.h"
 #include "frontend/IntroLoading.h"
 #include "frontend/MenuManager.h"
@@ -19,7 +19,7 @@ void BootScenes::Register(std::shared_ptr<const GameContent> content) {
         // The signing key is a deployment setting, never part of the content.
         if (auto key = ServerKey::Current()) gm->allSettings.gameSettings.serverSignature = *key;
         gm->allSettings.assets.atlases[0] =
-            UIAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
+            SpriteAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
         GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
     });
     SceneManager::Register("Menu", 1, [](Scene&) {

@@ -14,8 +14,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
-#include "vehicles/CarParts.h"
-#include "vehicles/CarTemplateTuning.h"
+#include "vehicles/car/CarParts.h"
+#include "vehicles/car/CarTemplateTuning.h"
 
 namespace {
 int Layer(const char* name) {
@@ -73,12 +73,12 @@ constexpr float kTailTuck = 0.2f, kNoseTuck = 0.15f;
 
 // The z of the lower body's tail face and nose face at height y (the faces slope in toward the floor).
 float TailZ(const Body& b, float y) {
-    const float t = Mathf::Clamp01((y - b.sill) / (b.belt - b.sill));
-    return -b.l / 2 + Mathf::Lerp(kTailTuck, 0.1f, t);
+    const float t = Math::Clamp01((y - b.sill) / (b.belt - b.sill));
+    return -b.l / 2 + Math::Lerp(kTailTuck, 0.1f, t);
 }
 float NoseZ(const Body& b, float y) {
-    const float t = Mathf::Clamp01((y - b.sill) / (b.belt - b.sill));
-    return b.l / 2 - Mathf::Lerp(kNoseTuck, 0.18f, t);
+    const float t = Math::Clamp01((y - b.sill) / (b.belt - b.sill));
+    return b.l / 2 - Math::Lerp(kNoseTuck, 0.18f, t);
 }
 
 std::array<Vector3, 8> Frustum(float y0, float y1, float hw0, float hw1, float zb0, float zf0, float zb1, float zf1) {
@@ -109,10 +109,10 @@ void AddBody(MeshBuilder& mb, const Body& b, Color paint, Color trim) {
         for (float s : {-1.0f, 1.0f}) {
             const float x0 = s < 0 ? -tyreOut : flareIn, x1 = s < 0 ? -flareIn : tyreOut;
             // A point of the arch at angle a (0 ahead, pi behind) and distance d from the axle.
-            auto at = [&](float x, float a, float d) { return Vector3{x, r + Mathf::Sin(a) * d, zc + Mathf::Cos(a) * d}; };
+            auto at = [&](float x, float a, float d) { return Vector3{x, r + Math::Sin(a) * d, zc + Math::Cos(a) * d}; };
             for (int k = 0; k < kSegments; ++k) {
-                const float a0 = Mathf::Lerp(kArchFrom, Mathf::PI - kArchFrom, static_cast<float>(k) / kSegments);
-                const float a1 = Mathf::Lerp(kArchFrom, Mathf::PI - kArchFrom, static_cast<float>(k + 1) / kSegments);
+                const float a0 = Math::Lerp(kArchFrom, Math::PI - kArchFrom, static_cast<float>(k) / kSegments);
+                const float a1 = Math::Lerp(kArchFrom, Math::PI - kArchFrom, static_cast<float>(k + 1) / kSegments);
                 // Ring order -x-z, +x-z, +x+z, -x+z: the larger angle lies toward -z.
                 mb.Hexahedron({at(x0, a1, inner), at(x1, a1, inner), at(x1, a0, inner), at(x0, a0, inner),
                                at(x0, a1, outer), at(x1, a1, outer), at(x1, a0, outer), at(x0, a0, outer)},

@@ -14,8 +14,8 @@
 #include "scenes/BootScenes.h"
 #include "scenes/CarTemplateBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
-#include "vehicles/InputManager.h"
-#include "vehicles/TireMarksRenderer.h"
+#include "vehicles/controls/InputManager.h"
+#include "vehicles/wheels/TireMarksRenderer.h"
 
 namespace {
 std::shared_ptr<GameContent>& Installed() {

@@ -83,7 +83,7 @@ float GroundDrop(float lateral, float halfWidth) {
     const float h[] = {-0.03f, -0.12f, -0.5f, -1.6f};
     if (lateral <= o[0]) return 0.0f;
     for (int i = 1; i < 4; ++i)
-        if (lateral <= o[i]) return Mathf::Lerp(h[i - 1], h[i], (lateral - o[i - 1]) / (o[i] - o[i - 1]));
+        if (lateral <= o[i]) return Math::Lerp(h[i - 1], h[i], (lateral - o[i - 1]) / (o[i] - o[i - 1]));
     return h[3];
 }
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/save/SaveStore.h"
-#include "engine/ui/UIInputBridge.h"
+#include "engine/ui/TouchInputBridge.h"
 
 namespace {
 bool StartRenderer(const SubsystemConfig& config) {
@@ -44,7 +44,7 @@ bool EngineSubsystems::Start(const SubsystemConfig& config) {
         }
     }
     if (config.ui) {
-        UIInputBridge::Install();
+        TouchInputBridge::Install();
         ServiceOverlayView::Install();
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Math.h"
 
 /// RGBA colour with components 0..1.
 struct Color {
@@ -27,10 +27,10 @@ struct Color {
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     bool operator==(Color o) const {
-        return Mathf::Abs(r - o.r) < 1e-5f && Mathf::Abs(g - o.g) < 1e-5f && Mathf::Abs(b - o.b) < 1e-5f &&
-               Mathf::Abs(a - o.a) < 1e-5f;
+        return Math::Abs(r - o.r) < 1e-5f && Math::Abs(g - o.g) < 1e-5f && Math::Abs(b - o.b) < 1e-5f &&
+               Math::Abs(a - o.a) < 1e-5f;
     }
     bool operator!=(Color o) const { return !(*this == o); }
-    static Color Lerp(Color x, Color y, float t) { t = Mathf::Clamp01(t); return x + (y - x) * t; }
+    static Color Lerp(Color x, Color y, float t) { t = Math::Clamp01(t); return x + (y - x) * t; }
     static Color LerpUnclamped(Color x, Color y, float t) { return x + (y - x) * t; }
 };

@@ -103,7 +103,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, const Quaternion& q, Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float n, float f) {
-    float t = 1.0f / std::tan(fovDeg * Mathf::Deg2Rad * 0.5f);
+    float t = 1.0f / std::tan(fovDeg * Math::Deg2Rad * 0.5f);
     Matrix4x4 r = zero();
     r(0, 0) = t / aspect;
     r(1, 1) = t;

@@ -11,15 +11,15 @@ Quaternion Quaternion::Normalize(const Quaternion& q) {
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     Vector3 a = axis.normalized();
     if (a.sqrMagnitude() == 0.0f) return identity();
-    float half = angle * Mathf::Deg2Rad * 0.5f;
+    float half = angle * Math::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {a.x * s, a.y * s, a.z * s, std::cos(half)};
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = Normalize(*this);
-    float w1 = Mathf::Clamp(q.w, -1.0f, 1.0f);
-    angle = 2.0f * std::acos(w1) * Mathf::Rad2Deg;
+    float w1 = Math::Clamp(q.w, -1.0f, 1.0f);
+    angle = 2.0f * std::acos(w1) * Math::Rad2Deg;
     float s = std::sqrt(1.0f - w1 * w1);
     axis = s < 1e-6f ? Vector3::right() : Vector3{q.x / s, q.y / s, q.z / s};
 }
@@ -54,11 +54,11 @@ Vector3 Quaternion::eulerAngles() const {
     if (std::fabs(m12) > 0.99999f) {
         ex = m12 < 0 ? 90.0f : -90.0f;
         ez = 0.0f;
-        ey = std::atan2(-m20, m00) * Mathf::Rad2Deg;
+        ey = std::atan2(-m20, m00) * Math::Rad2Deg;
     } else {
-        ex = std::asin(Mathf::Clamp(-m12, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-        ey = std::atan2(m02, m22) * Mathf::Rad2Deg;
-        ez = std::atan2(m10, m11) * Mathf::Rad2Deg;
+        ex = std::asin(Math::Clamp(-m12, -1.0f, 1.0f)) * Math::Rad2Deg;
+        ey = std::atan2(m02, m22) * Math::Rad2Deg;
+        ez = std::atan2(m10, m11) * Math::Rad2Deg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
@@ -119,7 +119,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn
         s0 = 1.0f - t;
         s1 = t;
     } else {
-        float omega = std::acos(Mathf::Clamp(cosom, -1.0f, 1.0f));
+        float omega = std::acos(Math::Clamp(cosom, -1.0f, 1.0f));
         float sinom = std::sin(omega);
         s0 = std::sin((1.0f - t) * omega) / sinom;
         s1 = std::sin(t * omega) / sinom;
@@ -128,11 +128,11 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, Math::Clamp01(t));
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& bIn, float t) {
-    t = Mathf::Clamp01(t);
+    t = Math::Clamp01(t);
     Quaternion b = bIn;
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
     return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
@@ -141,11 +141,11 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& bIn, float t)
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::fabs(Dot(Normalize(a), Normalize(b)));
     if (d > 1.0f - 1e-6f) return 0.0f;
-    return 2.0f * std::acos(Mathf::Min(d, 1.0f)) * Mathf::Rad2Deg;
+    return 2.0f * std::acos(Math::Min(d, 1.0f)) * Math::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
+    return SlerpUnclamped(from, to, Math::Min(1.0f, maxDegrees / angle));
 }

@@ -52,5 +52,5 @@ struct Quaternion {
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
     /// Angle in degrees between two rotations.
     static float Angle(const Quaternion& a, const Quaternion& b);
-    bool isFinite() const { return Mathf::IsFinite(x) && Mathf::IsFinite(y) && Mathf::IsFinite(z) && Mathf::IsFinite(w); }
+    bool isFinite() const { return Math::IsFinite(x) && Math::IsFinite(y) && Math::IsFinite(z) && Math::IsFinite(w); }
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Mathf.h"
+#include "engine/core/Math.h"
 
 /// A 2D vector (UI positions, touch points, tilt axes).
 struct Vector2 {
@@ -25,14 +25,14 @@ struct Vector2 {
     float operator[](int i) const { return i == 0 ? x : y; }
 
     float sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
+    float magnitude() const { return Math::Sqrt(sqrMagnitude()); }
     Vector2 normalized() const {
         float m = magnitude();
         return m > 1e-5f ? *this / m : zero();
     }
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Math::Clamp01(t); return a + (b - a) * t; }
     static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta) {

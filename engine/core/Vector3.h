@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Mathf.h"
+#include "engine/core/Math.h"
 #include "engine/core/Vector2.h"
 
 /// A 3D vector in metres (or m/s); +x right, +y up, +z forward.
@@ -36,11 +36,11 @@ struct Vector3 {
     explicit operator Vector2() const { return {x, y}; }
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
+    float magnitude() const { return Math::Sqrt(sqrMagnitude()); }
     /// Unit vector; zero for a near-zero vector.
     Vector3 normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
-    bool isFinite() const { return Mathf::IsFinite(x) && Mathf::IsFinite(y) && Mathf::IsFinite(z); }
+    bool isFinite() const { return Math::IsFinite(x) && Math::IsFinite(y) && Math::IsFinite(z); }
 
     static Vector3 Normalize(Vector3 v) {
         float m = v.magnitude();
@@ -52,9 +52,9 @@ struct Vector3 {
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
     static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static Vector3 Min(Vector3 a, Vector3 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)}; }
-    static Vector3 Max(Vector3 a, Vector3 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)}; }
-    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+    static Vector3 Min(Vector3 a, Vector3 b) { return {Math::Min(a.x, b.x), Math::Min(a.y, b.y), Math::Min(a.z, b.z)}; }
+    static Vector3 Max(Vector3 a, Vector3 b) { return {Math::Max(a.x, b.x), Math::Max(a.y, b.y), Math::Max(a.z, b.z)}; }
+    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = Math::Clamp01(t); return a + (b - a) * t; }
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {
         Vector3 d = target - cur;
@@ -64,10 +64,10 @@ struct Vector3 {
     }
     /// Unsigned angle in degrees (0..180); 0 when either vector is zero.
     static float Angle(Vector3 from, Vector3 to) {
-        float denom = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+        float denom = Math::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return Mathf::Acos(d) * Mathf::Rad2Deg;
+        float d = Math::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+        return Math::Acos(d) * Math::Rad2Deg;
     }
     /// Angle in degrees, signed by the rotation about axis (positive turns from towards to about axis).
     static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
@@ -77,12 +77,12 @@ struct Vector3 {
     }
     static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
         float sq = v.sqrMagnitude();
-        if (sq > maxLength * maxLength) return v / Mathf::Sqrt(sq) * maxLength;
+        if (sq > maxLength * maxLength) return v / Math::Sqrt(sq) * maxLength;
         return v;
     }
     static Vector3 Project(Vector3 v, Vector3 onNormal) {
         float sq = Dot(onNormal, onNormal);
-        if (sq < Mathf::Epsilon) return zero();
+        if (sq < Math::Epsilon) return zero();
         return onNormal * (Dot(v, onNormal) / sq);
     }
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
@@ -90,14 +90,14 @@ struct Vector3 {
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
                               float deltaTime);
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime) {
-        return SmoothDamp(current, target, velocity, smoothTime, Mathf::Infinity, deltaTime);
+        return SmoothDamp(current, target, velocity, smoothTime, Math::Infinity, deltaTime);
     }
 };
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
 inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                                    float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    smoothTime = Math::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -82,7 +82,7 @@ void UpdateControllerAxes() {
 
 float Smooth(float current, float target, float dt) {
     if (target != 0.0f && current != 0.0f && (target > 0) != (current > 0)) current = 0.0f;  // snap through zero
-    return Mathf::MoveTowards(current, target, kAxisSpeed * dt);
+    return Math::MoveTowards(current, target, kAxisSpeed * dt);
 }
 
 Touch* FindTouch(int id) {
@@ -146,7 +146,7 @@ void UpdateSensors(float dt) {
     State& s = S();
     if (!s.accelFixed) {
         // Desktop stand-in: steering tilts the "device" sideways.
-        float x = Mathf::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+        float x = Math::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
         s.accel = {x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x))};
     }
     Quaternion previous = s.gyro.attitude;
@@ -158,7 +158,7 @@ void UpdateSensors(float dt) {
         Vector3 axis;
         (s.gyro.attitude * Quaternion::Inverse(previous)).ToAngleAxis(angle, axis);
         if (angle > 180.0f) angle -= 360.0f;
-        s.gyro.rotationRate = axis * (angle * Mathf::Deg2Rad / dt);
+        s.gyro.rotationRate = axis * (angle * Math::Deg2Rad / dt);
         if (!s.gyro.rotationRate.isFinite()) s.gyro.rotationRate = Vector3::zero();
     }
 }
@@ -266,7 +266,7 @@ float Input::GetAxisRaw(std::string_view name) {
 
 void Input::SetAxis(std::string_view name, float value) {
     if (!std::isfinite(value)) return;
-    S().analog[Normalize(name)] = Mathf::Clamp(value, -1.0f, 1.0f);
+    S().analog[Normalize(name)] = Math::Clamp(value, -1.0f, 1.0f);
 }
 
 Vector3 Input::mousePosition() { return {S().mousePos.x, S().mousePos.y, 0.0f}; }
@@ -405,7 +405,7 @@ void Input::ProcessEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            float v = Mathf::Clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+            float v = Math::Clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.stickX = v;
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stickY = -v;  // SDL's y points down
             UpdateControllerAxes();
@@ -419,8 +419,8 @@ void Input::ProcessEvent(const SDL_Event& e) {
             break;
         case SDL_JOYAXISMOTION:
             if (SDL_GameControllerFromInstanceID(e.jaxis.which)) break;
-            if (e.jaxis.axis == 0) s.stickX = Mathf::Clamp(e.jaxis.value / 32767.0f, -1.0f, 1.0f);
-            if (e.jaxis.axis == 1) s.stickY = -Mathf::Clamp(e.jaxis.value / 32767.0f, -1.0f, 1.0f);
+            if (e.jaxis.axis == 0) s.stickX = Math::Clamp(e.jaxis.value / 32767.0f, -1.0f, 1.0f);
+            if (e.jaxis.axis == 1) s.stickY = -Math::Clamp(e.jaxis.value / 32767.0f, -1.0f, 1.0f);
             UpdateControllerAxes();
             break;
         case SDL_WINDOWEVENT:

@@ -9,7 +9,7 @@
 /// since the source started, on the engine's real-time clock) is applied in order.
 class InputScriptSource {
 public:
-    /// Resolves `tap OBJECTNAME` to a press and release of that widget; set by the UI kit.
+    /// Resolves `tap OBJECTNAME` to a press and release of that widget; set by the widget kit.
     /// Returns false when no active widget has that name.
     static std::function<bool(const std::string& objectName)> tapHandler;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -37,14 +37,14 @@ public:
 
     /// Closest hit of a ray from origin along direction (normalised here) within maxDistance
     /// metres, against colliders whose object layer is in layerMask.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Math::Infinity,
                         uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Math::Infinity,
                         uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Math::Infinity,
                                               uint32_t layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Closest hit on the segment from start to end.

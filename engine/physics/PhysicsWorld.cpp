@@ -236,7 +236,7 @@ void CastRay(const btCollisionWorld& world, const RayAccelerator* rays, const bt
     else world.rayTest(from, to, cb);
 }
 
-// Unity-style drag (v *= 1 / (1 + dt·drag) per step) as Bullet's damping (v *= (1 - d)^dt).
+// The drag law of the tuning (v *= 1 / (1 + dt·drag) per step) as Bullet's damping (v *= (1 - d)^dt).
 float DragToDamping(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
     float perStep = 1.0f / (1.0f + dt * drag);

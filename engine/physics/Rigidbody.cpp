@@ -156,7 +156,7 @@ Quaternion Rigidbody::rotation() const {
 void Rigidbody::Teleport(Vector3 position, const Quaternion& rotation, std::source_location where) {
     if (!Finite(position, "teleport position", where)) return;
     if (!rotation.isFinite()) {
-        Finite(Vector3(Mathf::Infinity, 0, 0), "teleport rotation", where);
+        Finite(Vector3(Math::Infinity, 0, 0), "teleport rotation", where);
         return;
     }
     hasMoveTarget_ = false;
@@ -180,7 +180,7 @@ void Rigidbody::MovePosition(Vector3 position, std::source_location where) {
 
 void Rigidbody::MoveRotation(const Quaternion& rot, std::source_location where) {
     if (!rot.isFinite()) {
-        Finite(Vector3(Mathf::Infinity, 0, 0), "MoveRotation target", where);
+        Finite(Vector3(Math::Infinity, 0, 0), "MoveRotation target", where);
         return;
     }
     if (!isKinematic_) {

@@ -41,5 +41,5 @@ public:
     virtual void LoadAchievements(std::function<void(std::vector<AchievementState>)> onResult) = 0;
     /// Shows the services' leaderboard screen (an empty id: all leaderboards); onResult gets the
     /// status when the screen closes (NotAuthorized at once when signed out).
-    virtual void ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(UIStatus)> onResult) = 0;
+    virtual void ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(OverlayStatus)> onResult) = 0;
 };

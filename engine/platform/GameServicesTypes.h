@@ -11,7 +11,7 @@ enum class SignInStatus { Success = 0, Failed = 1, Canceled = 2, InternalError =
 enum class SignInPrompt { CanPromptAlways, CanPromptOnce, NoPrompt };
 
 /// How a services screen (the leaderboard screen) ended. The values are the services' own.
-enum class UIStatus { Valid = 1, InternalError = -2, NotAuthorized = -3, Timeout = -5, UserClosedUI = -6 };
+enum class OverlayStatus { Valid = 1, InternalError = -2, NotAuthorized = -3, Timeout = -5, UserClosedUI = -6 };
 
 /// How a services request (a score load) was answered.
 enum class ResponseStatus { Success = 1, SuccessWithStale = 2, InternalError = -2, NotAuthorized = -3, Timeout = -5 };

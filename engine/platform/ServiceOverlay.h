@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/platform/BannerView.h"
+#include "engine/platform/AdBanner.h"
 #include "engine/platform/SimulatedAdScreen.h"
 #include "engine/platform/SimulatedGameServices.h"
 
@@ -9,8 +9,8 @@
 struct BannerStripState {
     bool visible = false;
     std::string unitId;
-    AdSize size = AdSize::Smart;
-    AdPosition position = AdPosition::Bottom;
+    BannerSize size = BannerSize::Smart;
+    BannerPlacement position = BannerPlacement::Bottom;
 };
 
 /// Everything the desktop overlay of the simulated services shows in one frame.

@@ -7,15 +7,15 @@
 #include "engine/platform/ServiceOverlay.h"
 
 class GameObject;
-class UIAtlas;
-class UIButton;
-class UILabel;
-class UISprite;
+class SpriteAtlas;
+class Button;
+class TextLabel;
+class Sprite;
 
-/// Draws what the simulated services show (ServiceOverlay::Current()) with UI widgets above
+/// Draws what the simulated services show (ServiceOverlay::Current()) with widgets above
 /// everything else: the banner strip, the full-screen ad (network, kind, unit, countdown and its
 /// "Skip" / "Close" button) and the leaderboard screen (title, one row per leaderboard, "Close").
-/// The view lives on its own object with a UI root and a UI camera, made when something first
+/// The view lives on its own object with a screen root and a touch router, made when something first
 /// shows and kept across scene loads; it is inactive while nothing shows. Full-screen parts
 /// take every touch, so the game's widgets under them cannot be pressed. Its buttons act
 /// through ServiceOverlay::PressAdButton and PressLeaderboardClose.
@@ -27,9 +27,9 @@ public:
     static constexpr int kMaxRows = 7;
 
     /// Refreshes the overlay every frame after LateUpdate from now on, before the UI lays out.
-    /// `atlas` gives the sprites; null loads the generated UI atlas from the media folder (plain
+    /// `atlas` gives the sprites; null loads the generated sprite atlas from the media folder (plain
     /// rectangles when that fails). Idempotent; call again after an engine reset.
-    static void Install(std::shared_ptr<UIAtlas> atlas = nullptr);
+    static void Install(std::shared_ptr<SpriteAtlas> atlas = nullptr);
     /// Brings the widgets in line with ServiceOverlay::Current() now (the frame hook calls this).
     static void Refresh();
     /// The view, or null before anything was shown (or after its object was destroyed).
@@ -37,20 +37,20 @@ public:
 
     /// Parts of the view (live as long as the view; tests and tools read them).
     GameObject* banner() const { return banner_; }
-    UILabel* bannerLabel() const { return bannerLabel_; }
+    TextLabel* bannerLabel() const { return bannerLabel_; }
     GameObject* adScreen() const { return adScreen_; }
-    UILabel* adTitle() const { return adTitle_; }
-    UILabel* adUnit() const { return adUnit_; }
-    UILabel* adCountdown() const { return adCountdown_; }
-    UIButton* adButton() const { return adButton_; }
-    UILabel* adButtonLabel() const { return adButtonLabel_; }
+    TextLabel* adTitle() const { return adTitle_; }
+    TextLabel* adUnit() const { return adUnit_; }
+    TextLabel* adCountdown() const { return adCountdown_; }
+    Button* adButton() const { return adButton_; }
+    TextLabel* adButtonLabel() const { return adButtonLabel_; }
     GameObject* leaderboardScreen() const { return leaderboard_; }
-    UILabel* leaderboardTitle() const { return leaderboardTitle_; }
+    TextLabel* leaderboardTitle() const { return leaderboardTitle_; }
     /// Row i: its leaderboard label and score label (rows past the shown ones are inactive).
-    UILabel* rowName(int i) const { return rows_.at(static_cast<size_t>(i)).name; }
-    UILabel* rowScore(int i) const { return rows_.at(static_cast<size_t>(i)).score; }
-    UILabel* moreRows() const { return moreRows_; }
-    UIButton* leaderboardClose() const { return leaderboardClose_; }
+    TextLabel* rowName(int i) const { return rows_.at(static_cast<size_t>(i)).name; }
+    TextLabel* rowScore(int i) const { return rows_.at(static_cast<size_t>(i)).score; }
+    TextLabel* moreRows() const { return moreRows_; }
+    Button* leaderboardClose() const { return leaderboardClose_; }
 
     /// Countdown text of an ad screen: "Video ends in N s" (whole seconds, rounded up) while it
     /// plays, "Video complete" after its end.
@@ -61,8 +61,8 @@ public:
 private:
     struct Row {
         GameObject* go = nullptr;
-        UILabel* name = nullptr;
-        UILabel* score = nullptr;
+        TextLabel* name = nullptr;
+        TextLabel* score = nullptr;
     };
 
     static ServiceOverlayView* Build();
@@ -72,19 +72,19 @@ private:
     void ApplyLeaderboard(const LeaderboardScreenState& l, float width, float height);
 
     GameObject* banner_ = nullptr;
-    UISprite* bannerStrip_ = nullptr;
-    UILabel* bannerLabel_ = nullptr;
+    Sprite* bannerStrip_ = nullptr;
+    TextLabel* bannerLabel_ = nullptr;
     GameObject* adScreen_ = nullptr;
-    UISprite* adBackground_ = nullptr;
-    UILabel* adTitle_ = nullptr;
-    UILabel* adUnit_ = nullptr;
-    UILabel* adCountdown_ = nullptr;
-    UIButton* adButton_ = nullptr;
-    UILabel* adButtonLabel_ = nullptr;
+    Sprite* adBackground_ = nullptr;
+    TextLabel* adTitle_ = nullptr;
+    TextLabel* adUnit_ = nullptr;
+    TextLabel* adCountdown_ = nullptr;
+    Button* adButton_ = nullptr;
+    TextLabel* adButtonLabel_ = nullptr;
     GameObject* leaderboard_ = nullptr;
-    UISprite* leaderboardBackground_ = nullptr;
-    UILabel* leaderboardTitle_ = nullptr;
+    Sprite* leaderboardBackground_ = nullptr;
+    TextLabel* leaderboardTitle_ = nullptr;
     std::vector<Row> rows_;
-    UILabel* moreRows_ = nullptr;
-    UIButton* leaderboardClose_ = nullptr;
+    TextLabel* moreRows_ = nullptr;
+    Button* leaderboardClose_ = nullptr;
 };

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/platform/SimulatedBannerView.h"
-#include "engine/platform/SimulatedInterstitialAd.h"
-#include "engine/platform/SimulatedRewardedVideoAd.h"
+#include "engine/platform/SimulatedAdBanner.h"
+#include "engine/platform/SimulatedFullScreenAd.h"
+#include "engine/platform/SimulatedRewardVideo.h"
 
 namespace {
 
-const char* SizeName(AdSize s) { return s == AdSize::Smart ? "smart" : "standard"; }
-const char* PositionName(AdPosition p) { return p == AdPosition::Bottom ? "bottom" : "top"; }
+const char* SizeName(BannerSize s) { return s == BannerSize::Smart ? "smart" : "standard"; }
+const char* PositionName(BannerPlacement p) { return p == BannerPlacement::Bottom ? "bottom" : "top"; }
 
 template <class T>
 void Prune(std::vector<std::weak_ptr<T>>& list) {
@@ -39,30 +39,30 @@ void SimulatedAdNetwork::Initialize(std::function<void()> onComplete) {
     });
 }
 
-std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBanner(const std::string& unitId, AdSize size,
-                                                             AdPosition position) {
+std::shared_ptr<AdBanner> SimulatedAdNetwork::CreateBanner(const std::string& unitId, BannerSize size,
+                                                             BannerPlacement position) {
     calls_.Record("CreateBanner", {unitId, SizeName(size), PositionName(position)});
-    auto banner = std::make_shared<SimulatedBannerView>(*this, unitId, size, position);
+    auto banner = std::make_shared<SimulatedAdBanner>(*this, unitId, size, position);
     Prune(banners_);
     banners_.push_back(banner);
     return banner;
 }
 
-std::shared_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitial(const std::string& unitId) {
+std::shared_ptr<FullScreenAd> SimulatedAdNetwork::CreateInterstitial(const std::string& unitId) {
     calls_.Record("CreateInterstitial", {unitId});
-    auto ad = std::make_shared<SimulatedInterstitialAd>(*this, unitId);
+    auto ad = std::make_shared<SimulatedFullScreenAd>(*this, unitId);
     Prune(interstitials_);
     interstitials_.push_back(ad);
     return ad;
 }
 
-std::shared_ptr<RewardedVideoAd> SimulatedAdNetwork::RewardedVideo() {
+std::shared_ptr<RewardVideo> SimulatedAdNetwork::RewardedVideo() {
     calls_.Record("RewardedVideo");
-    if (!rewarded_) rewarded_ = std::make_shared<SimulatedRewardedVideoAd>(*this);
+    if (!rewarded_) rewarded_ = std::make_shared<SimulatedRewardVideo>(*this);
     return rewarded_;
 }
 
-std::shared_ptr<const BannerView> SimulatedAdNetwork::visibleBanner() const {
+std::shared_ptr<const AdBanner> SimulatedAdNetwork::visibleBanner() const {
     for (auto it = banners_.rbegin(); it != banners_.rend(); ++it)
         if (auto b = it->lock(); b && b->isVisible()) return b;
     return nullptr;

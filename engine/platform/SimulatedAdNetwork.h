@@ -9,9 +9,9 @@
 #include "engine/platform/CallbackQueue.h"
 #include "engine/platform/SimulatedAdScreen.h"
 
-class SimulatedBannerView;
-class SimulatedInterstitialAd;
-class SimulatedRewardedVideoAd;
+class SimulatedAdBanner;
+class SimulatedFullScreenAd;
+class SimulatedRewardVideo;
 
 /// The simulated banner, interstitial and rewarded-video network. Loads, starts and shows play
 /// out as `settings()` says, on the network's callback queue; every call lands in `calls()`.
@@ -22,9 +22,9 @@ public:
     ~SimulatedAdNetwork() override;
 
     void Initialize(std::function<void()> onComplete) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
-    std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
-    std::shared_ptr<RewardedVideoAd> RewardedVideo() override;
+    std::shared_ptr<AdBanner> CreateBanner(const std::string& unitId, BannerSize size, BannerPlacement position) override;
+    std::shared_ptr<FullScreenAd> CreateInterstitial(const std::string& unitId) override;
+    std::shared_ptr<RewardVideo> RewardedVideo() override;
 
     /// The script; changes apply to calls made after them.
     AdNetworkSettings& settings() { return settings_; }
@@ -34,7 +34,7 @@ public:
     SimulatedAdScreen& screen() { return screen_; }
     const SimulatedAdScreen& screen() const { return screen_; }
     /// The banner on screen, when one is (the newest visible one).
-    std::shared_ptr<const BannerView> visibleBanner() const;
+    std::shared_ptr<const AdBanner> visibleBanner() const;
 
     /// Whether a load of `unitId` fills: the unit's own setting, else the kind's.
     bool Fills(const AdScript& kind, const std::string& unitId) const;
@@ -47,7 +47,7 @@ private:
     CallLog calls_;
     CallbackQueue queue_;
     SimulatedAdScreen screen_;
-    std::vector<std::weak_ptr<SimulatedBannerView>> banners_;
-    std::vector<std::weak_ptr<SimulatedInterstitialAd>> interstitials_;
-    std::shared_ptr<SimulatedRewardedVideoAd> rewarded_;
+    std::vector<std::weak_ptr<SimulatedAdBanner>> banners_;
+    std::vector<std::weak_ptr<SimulatedFullScreenAd>> interstitials_;
+    std::shared_ptr<SimulatedRewardVideo> rewarded_;
 };

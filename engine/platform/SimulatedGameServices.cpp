@@ -178,15 +178,15 @@ void SimulatedGameServices::LoadAchievements(std::function<void(std::vector<Achi
     });
 }
 
-void SimulatedGameServices::ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(UIStatus)> onResult) {
+void SimulatedGameServices::ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(OverlayStatus)> onResult) {
     calls_.Record("ShowLeaderboardUI", {leaderboardId});
-    auto answer = [this](UIStatus status, std::function<void(UIStatus)> fn) {
+    auto answer = [this](OverlayStatus status, std::function<void(OverlayStatus)> fn) {
         queue_.Post(0, [status, fn = std::move(fn)] {
             if (fn) fn(status);
         });
     };
-    if (!authenticated_) return answer(UIStatus::NotAuthorized, std::move(onResult));
-    if (screenOpen_ || FullScreenPause::active()) return answer(UIStatus::InternalError, std::move(onResult));
+    if (!authenticated_) return answer(OverlayStatus::NotAuthorized, std::move(onResult));
+    if (screenOpen_ || FullScreenPause::active()) return answer(OverlayStatus::InternalError, std::move(onResult));
     screenOpen_ = true;
     screenClosing_ = false;
     screenId_ = leaderboardId;
@@ -212,7 +212,7 @@ void SimulatedGameServices::CloseScreen(uint64_t show) {
     auto done = std::move(screenDone_);
     screenDone_ = nullptr;
     FullScreenPause::End();
-    if (done) done(UIStatus::Valid);
+    if (done) done(OverlayStatus::Valid);
 }
 
 LeaderboardScreenState SimulatedGameServices::leaderboardScreen() const {

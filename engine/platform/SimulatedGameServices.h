@@ -41,7 +41,7 @@ public:
                     std::function<void(std::optional<LeaderboardScoreData>)> onResult) override;
     void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> onResult) override;
     void LoadAchievements(std::function<void(std::vector<AchievementState>)> onResult) override;
-    void ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(UIStatus)> onResult) override;
+    void ShowLeaderboardUI(const std::string& leaderboardId, std::function<void(OverlayStatus)> onResult) override;
 
     /// The script and the services' stored scores and achievements.
     GameServicesSettings& settings() { return settings_; }
@@ -69,5 +69,5 @@ private:
     bool screenClosing_ = false;
     uint64_t screenShow_ = 0;
     std::string screenId_;
-    std::function<void(UIStatus)> screenDone_;
+    std::function<void(OverlayStatus)> screenDone_;
 };

@@ -20,8 +20,8 @@ Camera::~Camera() {
 Rect Camera::pixelRect() const {
     float w = target_ ? static_cast<float>(target_->width()) : static_cast<float>(RenderSystem::width());
     float h = target_ ? static_cast<float>(target_->height()) : static_cast<float>(RenderSystem::height());
-    float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
-    float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+    float x0 = Math::Clamp01(rect.x), y0 = Math::Clamp01(rect.y);
+    float x1 = Math::Clamp01(rect.x + rect.width), y1 = Math::Clamp01(rect.y + rect.height);
     return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
@@ -57,7 +57,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
     Matrix4x4 v = worldToCameraMatrix();
     Vector4 c = v * Vector4(p, 1.0f);
     Vector4 clip = projectionMatrix() * c;
-    float w = Mathf::Abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    float w = Math::Abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -c.z};
 }
 
@@ -82,7 +82,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     };
     Vector3 p0 = unproject(-1.0f), p1 = unproject(1.0f);
     float dz = p1.z - p0.z;
-    float t = Mathf::Abs(dz) > 1e-12f ? (-v.z - p0.z) / dz : 0.0f;
+    float t = Math::Abs(dz) > 1e-12f ? (-v.z - p0.z) / dz : 0.0f;
     Vector3 cam = p0 + (p1 - p0) * t;
     return cameraToWorldMatrix().MultiplyPoint3x4(cam);
 }

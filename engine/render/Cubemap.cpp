@@ -25,8 +25,8 @@ std::shared_ptr<Cubemap> Cubemap::CreateGradient(int size, Color top, Color hori
     auto c = std::make_shared<Cubemap>(size);
     c->name = "gradient";
     c->FillByDirection([&](Vector3 d) {
-        if (d.y >= 0) return Color::Lerp(horizon, top, Mathf::Pow(d.y, 0.6f));
-        return Color::Lerp(horizon, ground, Mathf::Pow(-d.y, 0.4f));
+        if (d.y >= 0) return Color::Lerp(horizon, top, Math::Pow(d.y, 0.6f));
+        return Color::Lerp(horizon, ground, Math::Pow(-d.y, 0.4f));
     });
     return c;
 }

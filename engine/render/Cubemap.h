@@ -39,10 +39,10 @@ void Cubemap::FillByDirection(F colourFn) {
                 Vector3 d = TexelDirection(f, (x + 0.5f) / n * 2 - 1, (y + 0.5f) / n * 2 - 1);
                 Color c = colourFn(d.normalized());
                 uint8_t* p = &faces_[static_cast<size_t>(f)][static_cast<size_t>((y * n + x) * 4)];
-                p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f + 0.5f);
-                p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f + 0.5f);
-                p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f + 0.5f);
-                p[3] = static_cast<uint8_t>(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+                p[0] = static_cast<uint8_t>(Math::Clamp01(c.r) * 255.0f + 0.5f);
+                p[1] = static_cast<uint8_t>(Math::Clamp01(c.g) * 255.0f + 0.5f);
+                p[2] = static_cast<uint8_t>(Math::Clamp01(c.b) * 255.0f + 0.5f);
+                p[3] = static_cast<uint8_t>(Math::Clamp01(c.a) * 255.0f + 0.5f);
             }
     MarkChanged();
 }

@@ -30,7 +30,7 @@ bool FlythroughCamera::SetRouteFromCircuit() {
 Vector3 FlythroughCamera::PointAt(float d) const {
     if (points_.empty()) return transform() ? transform()->position() : Vector3::zero();
     if (points_.size() == 1 || total_ <= 0.0f) return points_[0];
-    d = Mathf::Repeat(d, total_);
+    d = Math::Repeat(d, total_);
     auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
     size_t i = static_cast<size_t>(std::max<std::ptrdiff_t>(0, (it - cumulative_.begin()) - 1));
     i = std::min(i, points_.size() - 1);

@@ -20,7 +20,7 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     float g = m(2, 0), h = m(2, 1), i = m(2, 2);
     float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
     float det = a * A + b * B + c * C;
-    float s = Mathf::Abs(det) > 1e-20f ? 1.0f / det : 0.0f;
+    float s = Math::Abs(det) > 1e-20f ? 1.0f / det : 0.0f;
     // Cofactor matrix / det is the inverse transpose; store column-major.
     float cof[3][3] = {{A, B, C},
                        {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
@@ -77,11 +77,11 @@ bool GLBackend::Init(std::string& error, bool presentToWindow) {
     };
     makeStream(s.uiVao, s.uiVbo, s.uiIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(WidgetVertex), reinterpret_cast<void*>(offsetof(WidgetVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(WidgetVertex), reinterpret_cast<void*>(offsetof(WidgetVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WidgetVertex), reinterpret_cast<void*>(offsetof(WidgetVertex, color)));
     makeStream(s.partVao, s.partVbo, s.partIbo);
     BindPackedVertexLayout();
     glBindVertexArray(0);
@@ -232,7 +232,7 @@ void GLBackend::Impl::DrawSky(const Matrix4x4& view, const Matrix4x4& proj) {
     glUniform3f(sky.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fog ? 1.0f : 0.0f);
     bool sun = RenderSettings::sunSize > 0.0f && (lightColor.x + lightColor.y + lightColor.z) > 0.0f;
-    glUniform1f(skySunCos, sun ? Mathf::Cos(RenderSettings::sunSize * Mathf::Deg2Rad) : 2.0f);
+    glUniform1f(skySunCos, sun ? Math::Cos(RenderSettings::sunSize * Math::Deg2Rad) : 2.0f);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -257,10 +257,10 @@ void GLBackend::Impl::DrawParticles(const CullResult& seen, const Matrix4x4& vie
     for (ParticleSystem* ps : seen.particles) {
         uint32_t first = static_cast<uint32_t>(scratchIdx.size());
         for (const Particle& p : ps->particles()) {
-            float age = 1.0f - Mathf::Clamp01(p.remainingLifetime / p.lifetime);
-            float size = p.size * Mathf::Lerp(1.0f, ps->overLifetime.endSize, age) * 0.5f;
+            float age = 1.0f - Math::Clamp01(p.remainingLifetime / p.lifetime);
+            float size = p.size * Math::Lerp(1.0f, ps->overLifetime.endSize, age) * 0.5f;
             Color c = p.color;
-            c.a *= Mathf::Lerp(1.0f, ps->overLifetime.endAlpha, age);
+            c.a *= Math::Lerp(1.0f, ps->overLifetime.endAlpha, age);
             Vector3 w = ps->WorldPosition(p);
             uint32_t base = static_cast<uint32_t>(scratchVerts.size());
             const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
@@ -394,7 +394,7 @@ void GLBackend::DrawCamera(Camera& cam, const Matrix4x4& view, const Matrix4x4& 
     glViewport(0, 0, s.width, s.height);
 }
 
-void GLBackend::DrawUI(const UIBatch& ui, RenderStats& stats) {
+void GLBackend::DrawUI(const WidgetRenderBatch& ui, RenderStats& stats) {
     Impl& s = *impl_;
     if (ui.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
@@ -406,20 +406,20 @@ void GLBackend::DrawUI(const UIBatch& ui, RenderStats& stats) {
     glUniform2f(s.uiScreen, static_cast<float>(s.width), static_cast<float>(s.height));
     glBindVertexArray(s.uiVao);
     s.Upload(s.uiVbo, s.uiIbo, s.uiVboBytes, s.uiIboBytes, ui.vertices().data(),
-             static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UIVertex)), ui.indices().data(),
+             static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(WidgetVertex)), ui.indices().data(),
              static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)));
-    for (const UIDrawCommand& c : ui.commands()) {
+    for (const WidgetDrawCommand& c : ui.commands()) {
         if (c.indexCount == 0) continue;
         if (c.clipped) {
-            int x0 = static_cast<int>(Mathf::Floor(c.clip.xMin())), y0 = static_cast<int>(Mathf::Floor(c.clip.yMin()));
-            int x1 = static_cast<int>(Mathf::Ceil(c.clip.xMax())), y1 = static_cast<int>(Mathf::Ceil(c.clip.yMax()));
+            int x0 = static_cast<int>(Math::Floor(c.clip.xMin())), y0 = static_cast<int>(Math::Floor(c.clip.yMin()));
+            int x1 = static_cast<int>(Math::Ceil(c.clip.xMax())), y1 = static_cast<int>(Math::Ceil(c.clip.yMax()));
             if (x1 <= x0 || y1 <= y0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, x1 - x0, y1 - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        s.SetBlend(c.blend == UIBlend::Additive ? Blend::Additive : Blend::Alpha);
+        s.SetBlend(c.blend == WidgetBlend::Additive ? Blend::Additive : Blend::Alpha);
         s.BindTexture(0, c.texture.get(), Texture2D::whiteTexture().get());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));

@@ -18,7 +18,7 @@ public:
     void BeginFrame(int width, int height) override;
     void DrawCamera(Camera& cam, const Matrix4x4& view, const Matrix4x4& projection, const CullResult& seen,
                     RenderStats& stats) override;
-    void DrawUI(const UIBatch& ui, RenderStats& stats) override;
+    void DrawUI(const WidgetRenderBatch& ui, RenderStats& stats) override;
     void EndFrame() override;
     Image ReadFrame() override;
     Image ReadTexture(const RenderTexture& rt) override;

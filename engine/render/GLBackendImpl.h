@@ -43,7 +43,7 @@ inline void BindPackedVertexLayout() {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, u)));
 }
 
-inline uint8_t ToByte(float f) { return static_cast<uint8_t>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
+inline uint8_t ToByte(float f) { return static_cast<uint8_t>(Math::Clamp01(f) * 255.0f + 0.5f); }
 
 enum class Blend { Opaque, Alpha, Additive };
 

@@ -32,9 +32,9 @@ Bounds MeshRenderer::bounds() const {
     const Matrix4x4& m = t->localToWorldMatrix();
     Vector3 c = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents;
-    Vector3 we{Mathf::Abs(m(0, 0)) * e.x + Mathf::Abs(m(0, 1)) * e.y + Mathf::Abs(m(0, 2)) * e.z,
-               Mathf::Abs(m(1, 0)) * e.x + Mathf::Abs(m(1, 1)) * e.y + Mathf::Abs(m(1, 2)) * e.z,
-               Mathf::Abs(m(2, 0)) * e.x + Mathf::Abs(m(2, 1)) * e.y + Mathf::Abs(m(2, 2)) * e.z};
+    Vector3 we{Math::Abs(m(0, 0)) * e.x + Math::Abs(m(0, 1)) * e.y + Math::Abs(m(0, 2)) * e.z,
+               Math::Abs(m(1, 0)) * e.x + Math::Abs(m(1, 1)) * e.y + Math::Abs(m(1, 2)) * e.z,
+               Math::Abs(m(2, 0)) * e.x + Math::Abs(m(2, 1)) * e.y + Math::Abs(m(2, 2)) * e.z};
     bounds_.center = c;
     bounds_.extents = we;
     return bounds_;

@@ -60,9 +60,9 @@ void ParticleSystem::SpawnOne() {
     if (shape.enabled) {
         switch (shape.shapeType) {
             case ParticleShape::Cone: {
-                float a = Next01() * Mathf::PI * 2.0f, r = Mathf::Sqrt(Next01());
-                float spread = Mathf::Tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
-                Vector3 radial{Mathf::Cos(a) * r, Mathf::Sin(a) * r, 0};
+                float a = Next01() * Math::PI * 2.0f, r = Math::Sqrt(Next01());
+                float spread = Math::Tan(Math::Clamp(shape.angle, 0.0f, 89.0f) * Math::Deg2Rad);
+                Vector3 radial{Math::Cos(a) * r, Math::Sin(a) * r, 0};
                 pos = radial * shape.radius;
                 dir = (Vector3{0, 0, 1} + radial * spread).normalized();
                 break;
@@ -116,7 +116,7 @@ void ParticleSystem::Simulate(float dt) {
         emitTime = std::max(0.0f, main.duration - t0);
         playing_ = false;
     } else if (main.loop && main.duration > 0.0f) {
-        time_ = Mathf::Repeat(time_, main.duration);
+        time_ = Math::Repeat(time_, main.duration);
     }
     if (!emission.enabled) return;
     float rate = std::max(0.0f, emission.rateOverTime.Evaluate(Next01()));

@@ -46,8 +46,8 @@ MeshPtr PrimitiveMesh::CylinderX(float r, float w, int seg, Color col) {
     seg = seg < 3 ? 3 : seg;
     float hx = w * 0.5f;
     auto ring = [&](int i) {
-        float a = static_cast<float>(i) / static_cast<float>(seg) * Mathf::PI * 2.0f;
-        return Vector3{0, Mathf::Cos(a) * r, Mathf::Sin(a) * r};
+        float a = static_cast<float>(i) / static_cast<float>(seg) * Math::PI * 2.0f;
+        return Vector3{0, Math::Cos(a) * r, Math::Sin(a) * r};
     };
     for (int i = 0; i < seg; ++i) {
         Vector3 p0 = ring(i), p1 = ring(i + 1);
@@ -65,7 +65,7 @@ MeshPtr PrimitiveMesh::CylinderX(float r, float w, int seg, Color col) {
     }
     // Fix the tread normals to point outwards radially (smooth look).
     for (size_t i = 0; i < m->vertices.size(); ++i)
-        if (Mathf::Abs(m->normals[i].x) < 0.5f) m->normals[i] = Vector3{0, m->vertices[i].y, m->vertices[i].z}.normalized();
+        if (Math::Abs(m->normals[i].x) < 0.5f) m->normals[i] = Vector3{0, m->vertices[i].y, m->vertices[i].z}.normalized();
     m->RecalculateBounds();
     return m;
 }
@@ -75,9 +75,9 @@ MeshPtr PrimitiveMesh::ConeY(float r, float h, int seg, Color col) {
     m->name = "Cone";
     seg = seg < 3 ? 3 : seg;
     for (int i = 0; i < seg; ++i) {
-        float a0 = static_cast<float>(i) / static_cast<float>(seg) * Mathf::PI * 2.0f;
-        float a1 = static_cast<float>(i + 1) / static_cast<float>(seg) * Mathf::PI * 2.0f;
-        Vector3 p0{Mathf::Cos(a0) * r, 0, Mathf::Sin(a0) * r}, p1{Mathf::Cos(a1) * r, 0, Mathf::Sin(a1) * r};
+        float a0 = static_cast<float>(i) / static_cast<float>(seg) * Math::PI * 2.0f;
+        float a1 = static_cast<float>(i + 1) / static_cast<float>(seg) * Math::PI * 2.0f;
+        Vector3 p0{Math::Cos(a0) * r, 0, Math::Sin(a0) * r}, p1{Math::Cos(a1) * r, 0, Math::Sin(a1) * r};
         Vector3 top{0, h, 0};
         uint32_t base = static_cast<uint32_t>(m->vertices.size());
         Vector3 n = Vector3::Cross(top - p0, p1 - p0).normalized();

@@ -14,7 +14,7 @@ public:
     virtual void DrawCamera(Camera& cam, const Matrix4x4& view, const Matrix4x4& projection, const CullResult& seen,
                             RenderStats& stats) = 0;
     /// Draws the UI pass over the screen.
-    virtual void DrawUI(const UIBatch& ui, RenderStats& stats) = 0;
+    virtual void DrawUI(const WidgetRenderBatch& ui, RenderStats& stats) = 0;
     /// Finishes the frame (shows it in a window).
     virtual void EndFrame() = 0;
     virtual Image ReadFrame() = 0;
@@ -29,7 +29,7 @@ class NullBackend final : public RenderBackend {
 public:
     void BeginFrame(int, int) override {}
     void DrawCamera(Camera&, const Matrix4x4&, const Matrix4x4&, const CullResult&, RenderStats&) override {}
-    void DrawUI(const UIBatch&, RenderStats&) override {}
+    void DrawUI(const WidgetRenderBatch&, RenderStats&) override {}
     void EndFrame() override {}
     Image ReadFrame() override { return {}; }
     Image ReadTexture(const RenderTexture&) override { return {}; }

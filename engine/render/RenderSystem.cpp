@@ -30,7 +30,7 @@ struct State {
     Window* window = nullptr;             // ownedWindow or the process's offscreen one
     std::unique_ptr<RenderBackend> backend;
     int width = 1280, height = 720;
-    UIBatch ui;
+    WidgetRenderBatch ui;
     RenderStats stats;
     std::function<void(const SDL_Event&)> eventHandler;
     std::vector<int> hooks;
@@ -116,7 +116,7 @@ RenderBackendKind RenderSystem::backend() { return S().config.backend; }
 bool RenderSystem::headless() { return S().config.headless || S().config.backend == RenderBackendKind::Null; }
 int RenderSystem::width() { return S().width; }
 int RenderSystem::height() { return S().height; }
-UIBatch& RenderSystem::ui() { return S().ui; }
+WidgetRenderBatch& RenderSystem::ui() { return S().ui; }
 const RenderStats& RenderSystem::stats() { return S().stats; }
 
 void RenderSystem::Finish() {

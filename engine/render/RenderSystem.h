@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/RenderTexture.h"
-#include "engine/render/UIBatch.h"
+#include "engine/render/WidgetRenderBatch.h"
 
 class Camera;
 class RenderBackend;
@@ -72,7 +72,7 @@ public:
     static void SetScreenSize(int width, int height);
 
     /// The UI pass of the current frame (filled by the widget kit, emptied after each frame).
-    static UIBatch& ui();
+    static WidgetRenderBatch& ui();
 
     /// Draws one frame now (the Render hook calls it).
     static void RenderFrame();

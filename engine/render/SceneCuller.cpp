@@ -24,7 +24,7 @@ struct Frustum {
     bool Visible(const Bounds& b) const {
         for (const Plane& q : p) {
             float dist = q.a * b.center.x + q.b * b.center.y + q.c * b.center.z + q.d;
-            float r = Mathf::Abs(q.a) * b.extents.x + Mathf::Abs(q.b) * b.extents.y + Mathf::Abs(q.c) * b.extents.z;
+            float r = Math::Abs(q.a) * b.extents.x + Math::Abs(q.b) * b.extents.y + Math::Abs(q.c) * b.extents.z;
             if (dist + r < 0.0f) return false;
         }
         return true;
@@ -33,12 +33,12 @@ struct Frustum {
 
 float DistanceToBounds(Vector3 p, const Bounds& b) {
     Vector3 mn = b.min(), mx = b.max();
-    Vector3 q{Mathf::Clamp(p.x, mn.x, mx.x), Mathf::Clamp(p.y, mn.y, mx.y), Mathf::Clamp(p.z, mn.z, mx.z)};
+    Vector3 q{Math::Clamp(p.x, mn.x, mx.x), Math::Clamp(p.y, mn.y, mx.y), Math::Clamp(p.z, mn.z, mx.z)};
     return (q - p).magnitude();
 }
 
 float DepthOfBounds(Vector3 p, Vector3 fwd, const Bounds& b) {
-    float r = Mathf::Abs(fwd.x) * b.extents.x + Mathf::Abs(fwd.y) * b.extents.y + Mathf::Abs(fwd.z) * b.extents.z;
+    float r = Math::Abs(fwd.x) * b.extents.x + Math::Abs(fwd.y) * b.extents.y + Math::Abs(fwd.z) * b.extents.z;
     return Vector3::Dot(b.center - p, fwd) - r;
 }
 }  // namespace

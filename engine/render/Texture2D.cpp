@@ -48,10 +48,10 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t bytes) {
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[static_cast<size_t>((y * width_ + x) * 4)];
-    p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f + 0.5f);
-    p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f + 0.5f);
-    p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f + 0.5f);
-    p[3] = static_cast<uint8_t>(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+    p[0] = static_cast<uint8_t>(Math::Clamp01(c.r) * 255.0f + 0.5f);
+    p[1] = static_cast<uint8_t>(Math::Clamp01(c.g) * 255.0f + 0.5f);
+    p[2] = static_cast<uint8_t>(Math::Clamp01(c.b) * 255.0f + 0.5f);
+    p[3] = static_cast<uint8_t>(Math::Clamp01(c.a) * 255.0f + 0.5f);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

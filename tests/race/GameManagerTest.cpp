@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "engine/boot/EngineSubsystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "scenes/GameContent.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/WidgetTools.h"
 #include "foundation/Delegates.h"
-#include "engine/boot/EngineSubsystems.h"
 #include "foundation/License.h"
+#include "foundation/ModeCore.h"
 #include "foundation/Track.h"
 #include "race/Arena.h"
 #include "race/Career.h"
-#include "engine/ui/NGUITools.h"
-#include "engine/ui/UIAtlas.h"
 #include "race/GameManager.h"
-#include "race/ModeCore.h"
+#include "scenes/GameContent.h"
 #include "services/GameAds.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/foundation/LogCapture.h"
@@ -130,9 +130,9 @@ TEST_F(GameManagerTest, OptionListenersAttachOnceAndUiVolume) {
     EXPECT_EQ(volumeEvents, 1) << "the options are re-applied once";
     EXPECT_EQ(Delegates::OnVolumeChanged.count(), 2u) << "the manager's handler is subscribed once";
     gm->OnUISoundChanged(false);
-    EXPECT_FLOAT_EQ(NGUITools::soundVolume(), 0.001f);
+    EXPECT_FLOAT_EQ(WidgetTools::soundVolume(), 0.001f);
     Delegates::OnVolumeChanged.Raise(0.4f);
-    EXPECT_FLOAT_EQ(NGUITools::soundVolume(), 0.4f) << "a volume change applies even with UI sounds off";
+    EXPECT_FLOAT_EQ(WidgetTools::soundVolume(), 0.4f) << "a volume change applies even with UI sounds off";
     EXPECT_FLOAT_EQ(gm->options.volume, 0.4f);
     gm->DetachOptionsListeners();
     Delegates::OnVolumeChanged.Raise(0.9f);
@@ -182,10 +182,10 @@ TEST_F(GameManagerTest, StartLicenseGameWithoutReadyModeLoadsNothingAndGameCount
 
 TEST_F(GameManagerTest, FindAtlasOfSpriteTakesTheFirstAtlasHoldingIt) {
     EXPECT_EQ(gm->FindAtlasOfSprite("coin"), nullptr) << "empty slots hold nothing";
-    UISpriteData coin;
+    SpriteFrame coin;
     coin.name = "coin";
-    auto first = UIAtlas::Create(nullptr, {coin});
-    auto second = UIAtlas::Create(nullptr, {coin});
+    auto first = SpriteAtlas::Create(nullptr, {coin});
+    auto second = SpriteAtlas::Create(nullptr, {coin});
     gm->allSettings.assets.atlases[1] = first;
     gm->allSettings.assets.atlases[2] = second;
     EXPECT_EQ(gm->FindAtlasOfSprite("coin"), first.get());

@@ -2,12 +2,12 @@
 
 #include "foundation/CareerEvent.h"
 #include "foundation/License.h"
+#include "foundation/ModeCore.h"
 #include "foundation/TrackObj.h"
 #include "race/Arena.h"
 #include "race/Asphalt.h"
 #include "race/Career.h"
 #include "race/LicenseMode.h"
-#include "race/ModeCore.h"
 #include "race/Offroad.h"
 #include "race/Rally.h"
 #include "race/Training.h"

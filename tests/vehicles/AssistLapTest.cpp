@@ -11,7 +11,7 @@
 #include "scenes/CarTemplateBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "tests/vehicles/CarFixture.h"
-#include "vehicles/DriveHarness.h"
+#include "vehicles/devtools/DriveHarness.h"
 
 namespace {
 const char* const kTracks[] = {"ForestCircuit", "CanyonRoute"};

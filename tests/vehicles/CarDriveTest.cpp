@@ -4,17 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "race/LevelManager.h"
 #include "scenes/CarTemplateBuilder.h"
 #include "tests/vehicles/CarFixture.h"
-#include "race/LevelManager.h"
-#include "vehicles/DriveHarness.h"
-#include "vehicles/TelemetryWriter.h"
-#include "vehicles/Wheel.h"
+#include "vehicles/devtools/DriveHarness.h"
+#include "vehicles/devtools/TelemetryWriter.h"
+#include "vehicles/wheels/Wheel.h"
 
 namespace {
 bool Finite(const VehicleController& c) {
     return c.Position().isFinite() && c.Rigid->velocity().isFinite() && c.Rigid->angularVelocity().isFinite() &&
-           Mathf::IsFinite(c.engine.RPM);
+           Math::IsFinite(c.engine.RPM);
 }
 }  // namespace
 
@@ -65,7 +65,7 @@ TEST_F(CarFixture, FullThrottleClimbsTheGearsToTopSpeed) {
         const int g = car->engine.CurrentGear;
         downshift = downshift || g < lastGear;
         lastGear = g;
-        maxGear = Mathf::Max(maxGear, g);
+        maxGear = Math::Max(maxGear, g);
         if (t100 < 0 && car->Speed() * 3.6f >= 100) t100 = (i + 1) * 0.02f;
     }
     std::printf("0-100 km/h: %.2f s, top %.1f km/h\n", t100, car->Speed() * 3.6f);
@@ -145,8 +145,8 @@ TEST_F(CarFixture, HandbrakeTurnAtSpeedDrifts) {
     float maxSlide = 0;
     float maxSkid = 0;
     const float t = RunUntil(3, [&] {
-        maxSlide = Mathf::Max(maxSlide, Mathf::Abs(car->drift.SlideAmount));
-        maxSkid = Mathf::Max(maxSkid, car->drift.SkidTotal);
+        maxSlide = Math::Max(maxSlide, Math::Abs(car->drift.SlideAmount));
+        maxSkid = Math::Max(maxSkid, car->drift.SkidTotal);
         return car->IsDrifting();
     });
     std::printf("max skid %.1f\n", maxSkid);

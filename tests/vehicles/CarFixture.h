@@ -15,13 +15,13 @@
 #include "foundation/Layers.h"
 #include "scenes/GameContent.h"
 #include "tests/engine/core/EngineFixture.h"
-#include "vehicles/CarAntiRollBar.h"
-#include "vehicles/CarSetup.h"
-#include "vehicles/FallbackCarBody.h"
-#include "vehicles/InputManager.h"
-#include "vehicles/TireMarksRenderer.h"
-#include "vehicles/VehicleController.h"
-#include "vehicles/WaypointRoute.h"
+#include "vehicles/car/CarAntiRollBar.h"
+#include "vehicles/car/CarSetup.h"
+#include "vehicles/car/VehicleController.h"
+#include "vehicles/controls/InputManager.h"
+#include "vehicles/devtools/FallbackCarBody.h"
+#include "vehicles/route/WaypointRoute.h"
+#include "vehicles/wheels/TireMarksRenderer.h"
 
 /// Steps a car as the racer slot does: controller, then the anti-roll bar, each physics step;
 /// the controller's frame step each frame; before the car's wheels.
@@ -142,8 +142,8 @@ protected:
     KelLib::WaypointSystem::WaypointRoute* Circuit(float radius = 150, int count = 24) {
         std::vector<Vector3> pts;
         for (int i = 0; i < count; ++i) {
-            const float a = 2 * Mathf::PI * i / count;
-            pts.push_back({radius * Mathf::Cos(a) - radius, 0, radius * Mathf::Sin(a)});
+            const float a = 2 * Math::PI * i / count;
+            pts.push_back({radius * Math::Cos(a) - radius, 0, radius * Math::Sin(a)});
         }
         return MakeRoute(pts, true);
     }

@@ -84,8 +84,8 @@ protected:
             if (f.t100 < 0 && Kmh() >= 100) f.t100 = (i + 1) * 0.02f;
             if (f.tTop < 0 && Kmh() >= 0.98f * spec.maxSpeed) f.tTop = (i + 1) * 0.02f;
             f.autoHandbrake = f.autoHandbrake || car->inputs.HandbrakeActive;
-            f.rpmMax = Mathf::Max(f.rpmMax, car->engine.RPM);
-            f.fillMax = Mathf::Max(f.fillMax, car->telemeter.RPMFill);
+            f.rpmMax = Math::Max(f.rpmMax, car->engine.RPM);
+            f.fillMax = Math::Max(f.fillMax, car->telemeter.RPMFill);
         }
         f.top = Kmh();
         f.rpmTop = car->engine.RPM;
@@ -113,13 +113,13 @@ protected:
             float maxSkid = 0;
             for (int i = 0; i < 75; ++i) {
                 Frames(1);
-                maxSkid = Mathf::Max(maxSkid, car->drift.SkidTotal);
+                maxSkid = Math::Max(maxSkid, car->drift.SkidTotal);
                 if (f.driftAfter < 0 && car->IsDrifting()) f.driftAfter = (i + 1) * 0.02f;
             }
             f.skidRatio = maxSkid / spec.driftLimit;
             Release();
             f.settleAfter = RunUntil(6, [&] {
-                return !car->IsDrifting() && car->Rigid->angularVelocity().magnitude() * Mathf::Rad2Deg < 5;
+                return !car->IsDrifting() && car->Rigid->angularVelocity().magnitude() * Math::Rad2Deg < 5;
             });
         }
         Drop();

@@ -1,5 +1,5 @@
 #include "tests/vehicles/CarFixture.h"
-#include "vehicles/CarWheel.h"
+#include "vehicles/wheels/CarWheel.h"
 
 namespace {
 // One CarWheel under a plain body (1000 kg, no drag, rotation locked) whose bare controller
@@ -45,7 +45,7 @@ TEST_F(CarWheelTest, PreparesOnItsFirstFrameWithTheTopSpeedWheelRpm) {
     ASSERT_TRUE(wheel->prepared());
     EXPECT_EQ(wheel->rb.get(), body);
     EXPECT_EQ(wheel->car.get(), controller);
-    EXPECT_NEAR(wheel->MaxRpm, 50 / (2 * Mathf::PI * 0.3f) * 60, 1e-2);  // 1591.55
+    EXPECT_NEAR(wheel->MaxRpm, 50 / (2 * Math::PI * 0.3f) * 60, 1e-2);  // 1591.55
     EXPECT_TRUE(wheel->IsGrounded);
 }
 
@@ -80,5 +80,5 @@ TEST_F(CarWheelTest, VisualEasesToOneAndAHalfTimesTheSteerAngle) {
     EXPECT_NEAR(wheel->visualSteer, 15, 0.01f);
     EXPECT_NEAR(wheel->transform()->localEulerAngles().y, 10, 0.01f) << "the wheel itself turns by the steer angle";
     const Vector3 fwd = visual->rotation() * Vector3::forward();
-    EXPECT_NEAR(Mathf::Atan2(fwd.x, fwd.z) * Mathf::Rad2Deg, 15, 0.05f);
+    EXPECT_NEAR(Math::Atan2(fwd.x, fwd.z) * Math::Rad2Deg, 15, 0.05f);
 }

@@ -1,5 +1,5 @@
-// The control option widgets and the on-screen driving buttons on real UI widgets, driven by
-// pointer events through the UI camera.
+// The control option widgets and the on-screen driving buttons on real widgets, driven by
+// pointer events through the touch router.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,27 +7,27 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/NGUITools.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISlider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetTools.h"
 #include "race/GameManager.h"
-#include "tests/engine/ui/UIFixture.h"
-#include "vehicles/AssistSwitch.h"
-#include "vehicles/ControlButton.h"
-#include "vehicles/GamepadButtonSetup.h"
-#include "vehicles/InputManager.h"
-#include "vehicles/SelectCtrlButton.h"
-#include "vehicles/SteeringSensitivity.h"
-#include "vehicles/TiltSensitivity.h"
+#include "tests/engine/ui/WidgetFixture.h"
+#include "vehicles/controls/AssistSwitch.h"
+#include "vehicles/controls/ControlButton.h"
+#include "vehicles/controls/GamepadButtonSetup.h"
+#include "vehicles/controls/InputManager.h"
+#include "vehicles/controls/SelectCtrlButton.h"
+#include "vehicles/controls/SteeringSensitivity.h"
+#include "vehicles/controls/TiltSensitivity.h"
 
 namespace {
-using Phase = UITouchEvent::Phase;
+using Phase = TouchEvent::Phase;
 
-class ControlWidgetsTest : public UIFixture {
+class ControlWidgetsTest : public WidgetFixture {
 protected:
     void SetUp() override {
-        UIFixture::SetUp();
+        WidgetFixture::SetUp();
         Input::Install();
         Input::Reset();
         InputManager::ResetForTests();
@@ -40,29 +40,29 @@ protected:
     void TearDown() override {
         GameManager::Instance = nullptr;
         InputManager::ResetForTests();
-        NGUITools::SetSoundPlayer(nullptr);
+        WidgetTools::SetSoundPlayer(nullptr);
         Input::Reset();
-        UIFixture::TearDown();
+        WidgetFixture::TearDown();
     }
     /// A 200x80 widget with a collider at a UI position, carrying T.
     template <class T>
-    T* Widget(const char* name, Vector3 pos, GameObject* parent = nullptr) {
-        UISprite* s = MakeWidget(name, parent ? parent : panel->gameObject(), pos, 200, 80);
+    T* PlaceControl(const char* name, Vector3 pos, GameObject* parent = nullptr) {
+        Sprite* s = MakeWidget(name, parent ? parent : panel->gameObject(), pos, 200, 80);
         AddCollider(s);
         return s->gameObject()->AddComponent<T>();
     }
     /// A 400x40 slider at height y with a percent label child and the handler H.
     template <class H>
-    UISlider* Slider(const char* name, float y) {
-        UISprite* bg = MakeWidget(name, panel->gameObject(), {0, y, 0}, 400, 40);
+    Slider* PlaceSlider(const char* name, float y) {
+        Sprite* bg = MakeWidget(name, panel->gameObject(), {0, y, 0}, 400, 40);
         AddCollider(bg);
-        UISlider* s = bg->gameObject()->AddComponent<UISlider>();
+        Slider* s = bg->gameObject()->AddComponent<Slider>();
         s->backgroundWidget = bg;
-        MakeWidget<UILabel>("Percent", bg->gameObject(), {260, 0, 0}, 100, 40);
+        MakeWidget<TextLabel>("Percent", bg->gameObject(), {260, 0, 0}, 100, 40);
         bg->gameObject()->AddComponent<H>();
         return s;
     }
-    static std::string LabelOf(GameObject* go) { return go->GetComponentInChildren<UILabel>()->text(); }
+    static std::string LabelOf(GameObject* go) { return go->GetComponentInChildren<TextLabel>()->text(); }
     void Tap(float x, float y) {
         Touch(1, Phase::Began, x, y);
         Touch(1, Phase::Ended, x, y);
@@ -78,15 +78,15 @@ protected:
     }
 
     GameManager* gm = nullptr;
-    UIPanel* panel = nullptr;
+    Panel* panel = nullptr;
 };
 }  // namespace
 
 TEST_F(ControlWidgetsTest, SensitivitySlidersStoreClampedValueAndShowOppositelyRoundedPercent) {
     gm->options.steeringSens = 0.7f;
     gm->options.tiltSens = 0.4f;
-    UISlider* steer = Slider<SteeringSensitivity>("Steering", 100);
-    UISlider* tilt = Slider<TiltSensitivity>("Tilt", -100);
+    Slider* steer = PlaceSlider<SteeringSensitivity>("Steering", 100);
+    Slider* tilt = PlaceSlider<TiltSensitivity>("Tilt", -100);
     EXPECT_FLOAT_EQ(steer->value(), 0.7f) << "enabled: the slider shows the stored option";
     EXPECT_FLOAT_EQ(tilt->value(), 0.4f);
     EXPECT_EQ(LabelOf(steer->gameObject()), "70");
@@ -136,7 +136,7 @@ TEST_F(ControlWidgetsTest, TouchButtonsDriveTheSharedInputFlags) {
                                        ControlButtonType::Left, ControlButtonType::Right, ControlButtonType::Handbrake};
     std::vector<ControlButton*> buttons;
     for (int i = 0; i < 6; ++i) {
-        buttons.push_back(Widget<ControlButton>("Control", {-750.0f + i * 300, -400, 0}));
+        buttons.push_back(PlaceControl<ControlButton>("Control", {-750.0f + i * 300, -400, 0}));
         buttons.back()->button = types[i];
     }
     auto flags = [] {
@@ -180,12 +180,12 @@ TEST_F(ControlWidgetsTest, TouchButtonsDriveTheSharedInputFlags) {
 
 TEST_F(ControlWidgetsTest, AssistSwitchClickAndHorizontalDragFlipAndStoreTheOption) {
     std::vector<std::string> played;
-    NGUITools::setSoundVolume(1);
-    NGUITools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>& clip, float, float) { played.push_back(clip->name()); });
+    WidgetTools::setSoundVolume(1);
+    WidgetTools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>& clip, float, float) { played.push_back(clip->name()); });
     gm->options.assist = false;
-    AssistSwitch* sw = Widget<AssistSwitch>("Assist", {0, 0, 0});
-    UISprite* bg = MakeWidget("Fill", sw->gameObject(), {}, 200, 80);
-    bg->setType(UIBasicSprite::Type::Filled);
+    AssistSwitch* sw = PlaceControl<AssistSwitch>("Assist", {0, 0, 0});
+    Sprite* bg = MakeWidget("Fill", sw->gameObject(), {}, 200, 80);
+    bg->setType(SpriteBase::Type::Filled);
     GameObject* thumb = GameObject::Create("Thumb", sw->transform());
     sw->filledBg = bg;
     sw->thumb = thumb->transform();
@@ -229,14 +229,14 @@ TEST_F(ControlWidgetsTest, AssistSwitchClickAndHorizontalDragFlipAndStoreTheOpti
 TEST_F(ControlWidgetsTest, SelectCtrlButtonsSelectOneSchemeAndShowItsSlider) {
     gm->options.ctrl = Control::SemiAuto;
     GameObject* group = GameObject::Create("Controls", panel->transform());
-    UILabel* sensLabel = MakeWidget<UILabel>("SensLabel", panel->gameObject(), {0, 300, 0}, 400, 40);
+    TextLabel* sensLabel = MakeWidget<TextLabel>("SensLabel", panel->gameObject(), {0, 300, 0}, 400, 40);
     GameObject* gyro = MakeWidget("GyroSlider", panel->gameObject(), {0, 200, 0}, 400, 40)->gameObject();
     GameObject* steering = MakeWidget("SteerSlider", panel->gameObject(), {0, 200, 0}, 400, 40)->gameObject();
     const Control schemes[] = {Control::Manual, Control::SemiAuto, Control::TiltAuto, Control::TiltManual};
     std::vector<SelectCtrlButton*> b;
     for (int i = 0; i < 4; ++i) {
-        UIButton* kit = Widget<UIButton>("Scheme", {-450.0f + i * 300, 0, 0}, group);
-        kit->GetComponent<UISprite>()->setSpriteName("btn");
+        Button* kit = PlaceControl<Button>("Scheme", {-450.0f + i * 300, 0, 0}, group);
+        kit->GetComponent<Sprite>()->setSpriteName("btn");
         kit->normalSprite = "btn";
         kit->disabledSprite = "btn_selected";
         b.push_back(kit->gameObject()->AddComponent<SelectCtrlButton>());
@@ -252,8 +252,8 @@ TEST_F(ControlWidgetsTest, SelectCtrlButtonsSelectOneSchemeAndShowItsSlider) {
     };
     Frames(1);
     EXPECT_EQ(selected(), (std::vector<bool>{false, true, false, false})) << "the stored scheme starts selected";
-    EXPECT_EQ(b[1]->GetComponent<UISprite>()->spriteName(), "btn_selected");
-    EXPECT_EQ(b[0]->GetComponent<UISprite>()->spriteName(), "btn");
+    EXPECT_EQ(b[1]->GetComponent<Sprite>()->spriteName(), "btn_selected");
+    EXPECT_EQ(b[0]->GetComponent<Sprite>()->spriteName(), "btn");
     EXPECT_EQ(sensLabel->text(), SelectCtrlButton::STEERING);
     EXPECT_TRUE(steering->activeSelf());
     EXPECT_FALSE(gyro->activeSelf());
@@ -261,7 +261,7 @@ TEST_F(ControlWidgetsTest, SelectCtrlButtonsSelectOneSchemeAndShowItsSlider) {
     Tap(150, 0);  // TiltAuto
     EXPECT_EQ(gm->options.ctrl, Control::TiltAuto);
     EXPECT_EQ(selected(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(b[1]->GetComponent<UISprite>()->spriteName(), "btn") << "the old choice is released";
+    EXPECT_EQ(b[1]->GetComponent<Sprite>()->spriteName(), "btn") << "the old choice is released";
     EXPECT_EQ(sensLabel->text(), SelectCtrlButton::TILT);
     EXPECT_TRUE(gyro->activeSelf());
     EXPECT_FALSE(steering->activeSelf());
@@ -279,8 +279,8 @@ TEST_F(ControlWidgetsTest, SelectCtrlButtonsSelectOneSchemeAndShowItsSlider) {
 }
 
 TEST_F(ControlWidgetsTest, GamepadSetupCapturesAfterClickAndStopsWhenThePointerLeaves) {
-    GamepadButtonSetup* setup = Widget<GamepadButtonSetup>("Binding", {0, 0, 0});
-    UILabel* label = MakeWidget<UILabel>("Name", setup->gameObject(), {}, 200, 40);
+    GamepadButtonSetup* setup = PlaceControl<GamepadButtonSetup>("Binding", {0, 0, 0});
+    TextLabel* label = MakeWidget<TextLabel>("Name", setup->gameObject(), {}, 200, 40);
     // Devices report during the frame's input poll.
     int pressButton = -1;
     float stickY = 0;
@@ -305,9 +305,9 @@ TEST_F(ControlWidgetsTest, GamepadSetupCapturesAfterClickAndStopsWhenThePointerL
     EXPECT_EQ(label->text(), "Button3");
     pressButton = -1;
     Input::SetJoystickButton(3, false);
-    UICamera::QueueEvent({UICamera::kMouseId, Phase::Hover, {960, 540}, true});
+    TouchRouter::QueueEvent({TouchRouter::kMouseId, Phase::Hover, {960, 540}, true});
     Frames(1);
-    UICamera::QueueEvent({UICamera::kMouseId, Phase::Hover, {10, 10}, true});
+    TouchRouter::QueueEvent({TouchRouter::kMouseId, Phase::Hover, {10, 10}, true});
     Frames(1);
     EXPECT_FALSE(setup->clicked);
     EXPECT_EQ(label->text(), "Button3");

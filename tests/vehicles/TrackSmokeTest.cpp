@@ -2,7 +2,7 @@
 // and the driving assist it follows each route.
 #include "engine/core/SceneManager.h"
 #include "tests/vehicles/CarFixture.h"
-#include "vehicles/DriveHarness.h"
+#include "vehicles/devtools/DriveHarness.h"
 
 TEST_F(CarFixture, AssistedCarFollowsEveryTrack) {
     Object::DestroyImmediate(ground);

@@ -1,8 +1,8 @@
 // Tables of the car modules' rules, on a real car body that the test steps by hand.
-#include "tests/vehicles/CarFixture.h"
 #include "engine/physics/Collision.h"
 #include "race/LevelManager.h"
-#include "vehicles/Wheel.h"
+#include "tests/vehicles/CarFixture.h"
+#include "vehicles/wheels/Wheel.h"
 
 namespace {
 class ModulesTest : public CarFixture {

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "tests/engine/core/EngineFixture.h"
-#include "vehicles/WaypointRoute.h"
-#include "vehicles/WaypointTracker.h"
+#include "vehicles/route/WaypointRoute.h"
+#include "vehicles/route/WaypointTracker.h"
 
 using namespace KelLib::WaypointSystem;
 

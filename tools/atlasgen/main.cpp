@@ -1,4 +1,4 @@
-// Draws the UI atlas at build time: sliced panels and buttons, icons (cups, lock, coin, gold,
+// Draws the sprite atlas at build time: sliced panels and buttons, icons (cups, lock, coin, gold,
 // arrows, check mark, star), licence badges per car class, speedometer parts and the touch
 // control buttons. Writes <out>/atlas.png and <out>/atlas.json (the sprite table by name).
 #include <cmath>

@@ -12,27 +12,27 @@ void ExpectVec(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 }  // namespace
 
-TEST(Mathf, ScalarConventions) {
+TEST(Math, ScalarConventions) {
     struct Case { float v; int rounded; } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-2.5f, -2}, {3.5f, 4}, {2.4f, 2}};
-    for (auto c : cases) EXPECT_EQ(Mathf::RoundToInt(c.v), c.rounded) << c.v;
-    EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
-    EXPECT_EQ(Mathf::Sign(-0.1f), -1.0f);
-    EXPECT_EQ(Mathf::Lerp(0, 10, 2), 10);
-    EXPECT_EQ(Mathf::LerpUnclamped(0, 10, 2), 20);
-    EXPECT_EQ(Mathf::InverseLerp(3, 3, 7), 0);
-    EXPECT_EQ(Mathf::InverseLerp(0, 10, 15), 1);
-    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 0.5f), 360);
-    EXPECT_FLOAT_EQ(Mathf::Repeat(-1, 3), 2);
-    EXPECT_FLOAT_EQ(Mathf::PingPong(4, 3), 2);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);
-    EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
-    EXPECT_FALSE(Mathf::Approximately(1.0f, 1.001f));
+    for (auto c : cases) EXPECT_EQ(Math::RoundToInt(c.v), c.rounded) << c.v;
+    EXPECT_EQ(Math::Sign(0.0f), 1.0f);
+    EXPECT_EQ(Math::Sign(-0.1f), -1.0f);
+    EXPECT_EQ(Math::Lerp(0, 10, 2), 10);
+    EXPECT_EQ(Math::LerpUnclamped(0, 10, 2), 20);
+    EXPECT_EQ(Math::InverseLerp(3, 3, 7), 0);
+    EXPECT_EQ(Math::InverseLerp(0, 10, 15), 1);
+    EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 0.5f), 360);
+    EXPECT_FLOAT_EQ(Math::Repeat(-1, 3), 2);
+    EXPECT_FLOAT_EQ(Math::PingPong(4, 3), 2);
+    EXPECT_FLOAT_EQ(Math::MoveTowards(0, 10, 3), 3);
+    EXPECT_TRUE(Math::Approximately(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(Math::Approximately(1.0f, 1.001f));
 }
 
-TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
+TEST(Math, SmoothDampConvergesWithoutOvershoot) {
     float v = 0, x = 0;
     for (int i = 0; i < 200; ++i) {
-        x = Mathf::SmoothDamp(x, 10, v, 0.3f, 0.02f);
+        x = Math::SmoothDamp(x, 10, v, 0.3f, 0.02f);
         EXPECT_LE(x, 10.0f);
     }
     EXPECT_NEAR(x, 10, 1e-3f);

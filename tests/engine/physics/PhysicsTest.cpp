@@ -83,7 +83,7 @@ protected:
     static MeshPtr Ramp() {
         // A 20 m square tilted 30 degrees about x (rising towards +z), two triangles facing up.
         auto m = std::make_shared<Mesh>();
-        const float s = std::sin(30.0f * Mathf::Deg2Rad), c = std::cos(30.0f * Mathf::Deg2Rad);
+        const float s = std::sin(30.0f * Math::Deg2Rad), c = std::cos(30.0f * Math::Deg2Rad);
         for (float z : {-10.0f, 10.0f})
             for (float x : {-10.0f, 10.0f}) m->vertices.push_back({x, z * s, z * c});
         m->triangles = {0, 2, 1, 1, 2, 3};
@@ -102,7 +102,7 @@ TEST_F(PhysicsTest, RaycastHitsStaticMeshWithPointNormalAndDistance) {
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     EXPECT_NEAR(hit.distance, 20.0f, 1e-3f);
     // The ramp rises towards +z: its normal leans towards -z.
-    EXPECT_NEAR(hit.normal.y, std::cos(30.0f * Mathf::Deg2Rad), 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(30.0f * Math::Deg2Rad), 1e-3f);
     EXPECT_NEAR(hit.normal.z, -0.5f, 1e-3f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_EQ(hit.rigidbody(), nullptr);
@@ -339,7 +339,7 @@ TEST_F(PhysicsTest, NonFiniteValuesAreRejectedNamingTheCaller) {
     Rigidbody* rb = go->GetComponent<Rigidbody>();
     rb->setVelocity({1, 0, 0});
     rb->AddForce({std::nanf(""), 0, 0});
-    rb->setVelocity({0, Mathf::Infinity, 0});
+    rb->setVelocity({0, Math::Infinity, 0});
     rb->AddForceAtPosition({0, 1, 0}, {std::nanf(""), 0, 0});
     Log::SetSink(nullptr);
     ASSERT_EQ(errors.size(), 3u);

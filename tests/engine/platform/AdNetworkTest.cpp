@@ -19,16 +19,16 @@ namespace {
 using V = std::vector<std::string>;
 
 // The shared rewarded-video object with every event written to `events`.
-std::shared_ptr<RewardedVideoAd> Listen(SimulatedAdNetwork& net, V& events) {
+std::shared_ptr<RewardVideo> Listen(SimulatedAdNetwork& net, V& events) {
     auto rv = net.RewardedVideo();
-    rv->OnAdLoaded.Subscribe(&events, [&events] { events.push_back("loaded"); });
-    rv->OnAdFailedToLoad.Subscribe(&events, [&events](std::string m) { events.push_back("failed: " + m); });
-    rv->OnAdOpening.Subscribe(&events, [&events] { events.push_back("opening"); });
-    rv->OnAdStarted.Subscribe(&events, [&events] { events.push_back("started"); });
-    rv->OnAdRewarded.Subscribe(&events, [&events](AdReward r) {
+    rv->onLoaded.Subscribe(&events, [&events] { events.push_back("loaded"); });
+    rv->onLoadFailed.Subscribe(&events, [&events](std::string m) { events.push_back("failed: " + m); });
+    rv->onOpened.Subscribe(&events, [&events] { events.push_back("opening"); });
+    rv->onStarted.Subscribe(&events, [&events] { events.push_back("started"); });
+    rv->onRewarded.Subscribe(&events, [&events](AdReward r) {
         events.push_back("rewarded " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
     });
-    rv->OnAdClosed.Subscribe(&events, [&events] { events.push_back("closed"); });
+    rv->onDismissed.Subscribe(&events, [&events] { events.push_back("closed"); });
     return rv;
 }
 
@@ -59,7 +59,7 @@ TEST_P(RewardedViewerTest, PlaysOutAsTheViewerActs) {
     V events;
     auto rv = Listen(net, events);
 
-    rv->LoadAd(AdRequest{}, "unit-rewarded");
+    rv->LoadAd(AdLoadOptions{}, "unit-rewarded");
     EXPECT_TRUE(events.empty()) << "nothing is delivered inside the call";
     Seconds(0.4);
     EXPECT_TRUE(events.empty()) << "the load takes its delay";
@@ -119,7 +119,7 @@ TEST_F(AdNetworkTest, ClosingWithTheButtonBeforeTheEndIsASkipAndOnlyOnceSkippabl
     net.settings().rewarded.viewer = ViewerAction::NeverClose;
     V events;
     auto rv = Listen(net, events);
-    rv->LoadAd(AdRequest{}, "u");
+    rv->LoadAd(AdLoadOptions{}, "u");
     Seconds(0.02);
     rv->Show();
     Seconds(1);
@@ -142,8 +142,8 @@ TEST_F(AdNetworkTest, TheGamesTimeScaleChangeUnderTheAdIsKeptForAfterIt) {
     net.settings().rewarded.closeDelay = 1;
     auto rv = net.RewardedVideo();
     // The game reacts to the reward (delivered while the ad still shows) by changing speed.
-    rv->OnAdRewarded.Subscribe(this, [](AdReward) { Time::setTimeScale(0.5f); });
-    rv->LoadAd(AdRequest{}, "u");
+    rv->onRewarded.Subscribe(this, [](AdReward) { Time::setTimeScale(0.5f); });
+    rv->LoadAd(AdLoadOptions{}, "u");
     Seconds(0.02);
     rv->Show();
     Seconds(1.5);
@@ -161,11 +161,11 @@ TEST_F(AdNetworkTest, InterstitialLoadsFailsAndShowsOnce) {
     net.settings().interstitial.failMessage = "Internal error";
     net.settings().unitFill["empty-unit"] = false;
     V events;
-    auto listen = [&events](const std::shared_ptr<InterstitialAd>& ad, std::string tag) {
-        ad->OnAdLoaded.Subscribe(&events, [&events, tag] { events.push_back(tag + " loaded"); });
-        ad->OnAdFailedToLoad.Subscribe(&events, [&events, tag](std::string m) { events.push_back(tag + " failed: " + m); });
-        ad->OnAdOpening.Subscribe(&events, [&events, tag] { events.push_back(tag + " opening"); });
-        ad->OnAdClosed.Subscribe(&events, [&events, tag] { events.push_back(tag + " closed"); });
+    auto listen = [&events](const std::shared_ptr<FullScreenAd>& ad, std::string tag) {
+        ad->onLoaded.Subscribe(&events, [&events, tag] { events.push_back(tag + " loaded"); });
+        ad->onLoadFailed.Subscribe(&events, [&events, tag](std::string m) { events.push_back(tag + " failed: " + m); });
+        ad->onOpened.Subscribe(&events, [&events, tag] { events.push_back(tag + " opening"); });
+        ad->onDismissed.Subscribe(&events, [&events, tag] { events.push_back(tag + " closed"); });
     };
     auto good = net.CreateInterstitial("good-unit");
     auto empty = net.CreateInterstitial("empty-unit");
@@ -175,9 +175,9 @@ TEST_F(AdNetworkTest, InterstitialLoadsFailsAndShowsOnce) {
     listen(dropped, "dropped");
 
     good->Show();  // not loaded: nothing happens
-    good->LoadAd(AdRequest{});
-    empty->LoadAd(AdRequest{});
-    dropped->LoadAd(AdRequest{});
+    good->LoadAd(AdLoadOptions{});
+    empty->LoadAd(AdLoadOptions{});
+    dropped->LoadAd(AdLoadOptions{});
     dropped->Destroy();  // a destroyed ad raises nothing, even for a load under way
     Seconds(0.3);
     EXPECT_EQ(events, (V{"good loaded", "empty failed: Internal error"}));
@@ -200,9 +200,9 @@ TEST_F(AdNetworkTest, ASecondFullScreenAdWaitsUntilTheFirstHasClosed) {
     auto first = net.CreateInterstitial("a");
     auto second = net.CreateInterstitial("b");
     int opened = 0;
-    second->OnAdOpening.Subscribe(this, [&opened] { ++opened; });
-    first->LoadAd(AdRequest{});
-    second->LoadAd(AdRequest{});
+    second->onOpened.Subscribe(this, [&opened] { ++opened; });
+    first->LoadAd(AdLoadOptions{});
+    second->LoadAd(AdLoadOptions{});
     Seconds(0.02);
     first->Show();
     second->Show();
@@ -220,19 +220,19 @@ TEST_F(AdNetworkTest, BannerLoadsShowsAndHidesOnTheOverlay) {
     net.settings().banner.loadDelay = 0.1;
     net.settings().unitFill["no-banner"] = false;
     V events;
-    auto banner = PlatformServices::ads().CreateBanner("banner-unit", AdSize::Smart, AdPosition::Bottom);
-    auto failing = PlatformServices::ads().CreateBanner("no-banner", AdSize::Smart, AdPosition::Bottom);
-    banner->OnAdLoaded.Subscribe(&events, [&events] { events.push_back("loaded"); });
-    failing->OnAdFailedToLoad.Subscribe(&events, [&events](std::string m) { events.push_back("failed: " + m); });
-    banner->LoadAd(AdRequest{});
-    failing->LoadAd(AdRequest{});
+    auto banner = PlatformServices::ads().CreateBanner("banner-unit", BannerSize::Smart, BannerPlacement::Bottom);
+    auto failing = PlatformServices::ads().CreateBanner("no-banner", BannerSize::Smart, BannerPlacement::Bottom);
+    banner->onLoaded.Subscribe(&events, [&events] { events.push_back("loaded"); });
+    failing->onLoadFailed.Subscribe(&events, [&events](std::string m) { events.push_back("failed: " + m); });
+    banner->LoadAd(AdLoadOptions{});
+    failing->LoadAd(AdLoadOptions{});
     EXPECT_FALSE(ServiceOverlay::Current().banner.visible);
     Seconds(0.12);
     EXPECT_EQ(events, (V{"loaded", "failed: No fill"}));
     ServiceOverlayState s = ServiceOverlay::Current();
     EXPECT_TRUE(s.banner.visible);
     EXPECT_EQ(s.banner.unitId, "banner-unit");
-    EXPECT_EQ(s.banner.position, AdPosition::Bottom);
+    EXPECT_EQ(s.banner.position, BannerPlacement::Bottom);
 
     banner->Hide();
     EXPECT_FALSE(ServiceOverlay::Current().banner.visible);
@@ -247,10 +247,10 @@ TEST_F(AdNetworkTest, EveryCallIsRecordedWithItsArguments) {
     SimulatedAdNetwork net;
     bool started = false;
     net.Initialize([&started] { started = true; });
-    auto banner = net.CreateBanner("b-unit", AdSize::Smart, AdPosition::Bottom);
-    banner->LoadAd(AdRequest{});
+    auto banner = net.CreateBanner("b-unit", BannerSize::Smart, BannerPlacement::Bottom);
+    banner->LoadAd(AdLoadOptions{});
     auto rv = net.RewardedVideo();
-    rv->LoadAd(AdRequest{}, "r-unit");
+    rv->LoadAd(AdLoadOptions{}, "r-unit");
     EXPECT_FALSE(rv->IsLoaded());
     banner->Hide();
     EXPECT_FALSE(started) << "the start completes later";
@@ -281,8 +281,8 @@ TEST_F(AdNetworkTest, AShownAdEndsCleanlyWhenTheEngineShutsDown) {
         net.settings().rewarded.viewer = ViewerAction::NeverClose;
         bool closed = false;
         auto rv = net.RewardedVideo();
-        rv->OnAdClosed.Subscribe(this, [&closed] { closed = true; });
-        rv->LoadAd(AdRequest{}, "u");
+        rv->onDismissed.Subscribe(this, [&closed] { closed = true; });
+        rv->LoadAd(AdLoadOptions{}, "u");
         Seconds(0.02);
         rv->Show();
         Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
@@ -293,12 +293,12 @@ TEST_F(AdNetworkTest, AShownAdEndsCleanlyWhenTheEngineShutsDown) {
         rv->Show();  // not loaded any more: a no-op, not a crash
     }
     // The ad object outlives its network: calls are ignored.
-    std::shared_ptr<RewardedVideoAd> orphan;
+    std::shared_ptr<RewardVideo> orphan;
     {
         SimulatedAdNetwork net;
         orphan = net.RewardedVideo();
     }
-    orphan->LoadAd(AdRequest{}, "u");
+    orphan->LoadAd(AdLoadOptions{}, "u");
     Seconds(1);
     EXPECT_FALSE(orphan->IsLoaded());
 }

@@ -170,12 +170,12 @@ TEST_F(GameServicesTest, TheLeaderboardScreenPausesTheGameUntilClosed) {
     gs().settings().leaderboards["drift"] = LeaderboardScript{1200, 3, false, ScoreReply::Data};
     gs().settings().leaderboards["time"] = LeaderboardScript{};
     gs().settings().leaderboardScreenSeconds = -1;  // the viewer closes it by hand
-    std::vector<UIStatus> statuses;
-    auto record = [&statuses](UIStatus s) { statuses.push_back(s); };
+    std::vector<OverlayStatus> statuses;
+    auto record = [&statuses](OverlayStatus s) { statuses.push_back(s); };
 
     gs().ShowLeaderboardUI("", record);
     Seconds(0.02);
-    EXPECT_EQ(statuses, std::vector<UIStatus>{UIStatus::NotAuthorized}) << "signed out";
+    EXPECT_EQ(statuses, std::vector<OverlayStatus>{OverlayStatus::NotAuthorized}) << "signed out";
     EXPECT_FALSE(ServiceOverlay::Current().leaderboard.visible);
 
     SignedIn();
@@ -195,7 +195,7 @@ TEST_F(GameServicesTest, TheLeaderboardScreenPausesTheGameUntilClosed) {
     EXPECT_TRUE(ServiceOverlay::PressLeaderboardClose());
     EXPECT_FALSE(ServiceOverlay::PressLeaderboardClose());
     Seconds(0.02);
-    EXPECT_EQ(statuses.back(), UIStatus::Valid);
+    EXPECT_EQ(statuses.back(), OverlayStatus::Valid);
     EXPECT_FALSE(FullScreenPause::active());
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(pause->seen, (std::vector<std::string>{"pause", "resume"}));

@@ -13,11 +13,11 @@
 #include "engine/platform/SimulatedGameServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextureImage.h"
+#include "engine/ui/TouchRouter.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ protected:
         ServiceOverlayView::Install();
         // A white game screen the overlay must cover.
         GameObject* root = GameObject::Create("Game UI");
-        root->AddComponent<UIRoot>();
-        root->AddComponent<UICamera>();
+        root->AddComponent<ScreenRoot>();
+        root->AddComponent<TouchRouter>();
         GameObject* panel = GameObject::Create("Panel", root->transform());
-        panel->AddComponent<UIPanel>();
-        UITexture* game = GameObject::Create("Game", panel->transform())->AddComponent<UITexture>();
+        panel->AddComponent<Panel>();
+        TextureImage* game = GameObject::Create("Game", panel->transform())->AddComponent<TextureImage>();
         game->setMainTexture(Texture2D::whiteTexture());
         game->SetDimensions(1920, 1080);
     }
@@ -73,7 +73,7 @@ TEST_F(ServiceOverlayShotTest, FullScreenAdCoversTheGame) {
     script.skippableAfter = 2;
     script.viewer = ViewerAction::NeverClose;
     auto rv = PlatformServices::ads().RewardedVideo();
-    rv->LoadAd(AdRequest{}, "unit-rewarded");
+    rv->LoadAd(AdLoadOptions{}, "unit-rewarded");
     Frames(1);
     rv->Show();
     Frames(75);  // 2.5 s: skippable, 2.5 s left
@@ -102,7 +102,7 @@ TEST_F(ServiceOverlayShotTest, LeaderboardScreenListsTheRows) {
     gs.settings().leaderboards["jumps"] = LeaderboardScript{};
     gs.Authenticate([](bool) {});
     Frames(static_cast<int>(gs.settings().signInDelay * 30) + 2);
-    PlatformServices::gameServices().ShowLeaderboardUI("", [](UIStatus) {});
+    PlatformServices::gameServices().ShowLeaderboardUI("", [](OverlayStatus) {});
     Frames(3);
     ASSERT_TRUE(RenderSystem::WriteScreenshot(RALLY_OVERLAY_SHOT_DIR "/service_overlay_leaderboard.png"));
 

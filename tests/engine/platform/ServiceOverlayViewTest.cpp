@@ -11,13 +11,13 @@
 #include "engine/platform/ServiceOverlayView.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/SimulatedGameServices.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UICollider.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HitBox.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TouchRouter.h"
 #include "tests/engine/platform/PlatformFixture.h"
 
 namespace {
@@ -28,28 +28,28 @@ class ServiceOverlayViewTest : public PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        UIRoot::SetScreenSize(1920, 1080);
+        ScreenRoot::SetScreenSize(1920, 1080);
         ServiceOverlayView::Install();
         // The game's own UI: a big button in the middle of the screen.
         GameObject* root = GameObject::Create("Game UI");
-        root->AddComponent<UIRoot>();
-        root->AddComponent<UICamera>();
+        root->AddComponent<ScreenRoot>();
+        root->AddComponent<TouchRouter>();
         GameObject* panel = GameObject::Create("Panel", root->transform());
-        panel->AddComponent<UIPanel>();
+        panel->AddComponent<Panel>();
         GameObject* go = GameObject::Create("Play", panel->transform());
-        UISprite* s = go->AddComponent<UISprite>();
+        Sprite* s = go->AddComponent<Sprite>();
         s->SetDimensions(600, 400);
-        go->AddComponent<UICollider>();
+        go->AddComponent<HitBox>();
         s->ResizeCollider();
-        EventDelegate::Add(go->AddComponent<UIButton>()->onClick, EventDelegate([this] { ++gameClicks; }));
+        BoundCall::Add(go->AddComponent<Button>()->onClick, BoundCall([this] { ++gameClicks; }));
     }
     /// A finger taps a screen point (pixels from the bottom-left), handled in the next frame.
     void TapAt(Vector2 screen) {
-        UICamera::QueueEvent({7, UITouchEvent::Phase::Began, screen, false});
-        UICamera::QueueEvent({7, UITouchEvent::Phase::Ended, screen, false});
+        TouchRouter::QueueEvent({7, TouchEvent::Phase::Began, screen, false});
+        TouchRouter::QueueEvent({7, TouchEvent::Phase::Ended, screen, false});
         Seconds(0.02);
     }
-    void TapButton(UIButton* b) { TapAt(UIRoot::WorldToScreen(b->transform()->position())); }
+    void TapButton(Button* b) { TapAt(ScreenRoot::WorldToScreen(b->transform()->position())); }
     void TapGameButton() { TapAt({960, 540}); }
 
     /// Shows a loaded rewarded video of `seconds` that the viewer never closes, skippable after 2 s.
@@ -60,10 +60,10 @@ protected:
         script.skippableAfter = 2;
         script.viewer = ViewerAction::NeverClose;
         rv = PlatformServices::ads().RewardedVideo();
-        rv->OnAdOpening.Subscribe(&events, [this] { events.push_back("opening"); });
-        rv->OnAdRewarded.Subscribe(&events, [this](AdReward r) { events.push_back("rewarded " + r.type); });
-        rv->OnAdClosed.Subscribe(&events, [this] { events.push_back("closed"); });
-        rv->LoadAd(AdRequest{}, "unit-rv");
+        rv->onOpened.Subscribe(&events, [this] { events.push_back("opening"); });
+        rv->onRewarded.Subscribe(&events, [this](AdReward r) { events.push_back("rewarded " + r.type); });
+        rv->onDismissed.Subscribe(&events, [this] { events.push_back("closed"); });
+        rv->LoadAd(AdLoadOptions{}, "unit-rv");
         Seconds(0.02);
         ASSERT_TRUE(rv->IsLoaded());
         EXPECT_EQ(ServiceOverlayView::instance(), nullptr) << "nothing built while nothing shows";
@@ -76,7 +76,7 @@ protected:
         return v;
     }
 
-    std::shared_ptr<RewardedVideoAd> rv;
+    std::shared_ptr<RewardVideo> rv;
     V events;
     int gameClicks = 0;
 };
@@ -129,9 +129,9 @@ TEST_F(ServiceOverlayViewTest, AfterTheEndTheButtonClosesAndTheRewardCameFirst) 
 }
 
 TEST_F(ServiceOverlayViewTest, BannerStripAndLeaderboardScreenWithItsCloseButton) {
-    auto banner = PlatformServices::ads().CreateBanner("banner-unit", AdSize::Smart, AdPosition::Top);
+    auto banner = PlatformServices::ads().CreateBanner("banner-unit", BannerSize::Smart, BannerPlacement::Top);
     PlatformServices::simulatedAds().settings().banner.loadDelay = 0;
-    banner->LoadAd(AdRequest{});
+    banner->LoadAd(AdLoadOptions{});
     Seconds(0.04);
     ServiceOverlayView* v = View();
     ASSERT_TRUE(v->banner()->activeInHierarchy());
@@ -151,8 +151,8 @@ TEST_F(ServiceOverlayViewTest, BannerStripAndLeaderboardScreenWithItsCloseButton
     for (int i = 0; i < 7; ++i) gs.settings().leaderboards["track_" + std::to_string(i)] = LeaderboardScript{100 + i, 9};
     gs.Authenticate([](bool) {});
     Seconds(gs.settings().signInDelay + 0.04);
-    std::optional<UIStatus> closed;
-    PlatformServices::gameServices().ShowLeaderboardUI("", [&closed](UIStatus s) { closed = s; });
+    std::optional<OverlayStatus> closed;
+    PlatformServices::gameServices().ShowLeaderboardUI("", [&closed](OverlayStatus s) { closed = s; });
     Seconds(0.04);
     ASSERT_TRUE(v->leaderboardScreen()->activeInHierarchy());
     EXPECT_EQ(v->leaderboardTitle()->text(), "All leaderboards");
@@ -168,12 +168,12 @@ TEST_F(ServiceOverlayViewTest, BannerStripAndLeaderboardScreenWithItsCloseButton
     EXPECT_EQ(gameClicks, 1) << "the leaderboard screen covers the game";
     TapButton(v->leaderboardClose());
     Seconds(0.04);
-    EXPECT_EQ(closed, UIStatus::Valid);
+    EXPECT_EQ(closed, OverlayStatus::Valid);
     EXPECT_FALSE(FullScreenPause::active());
     EXPECT_FALSE(v->gameObject()->activeSelf());
 
     // One leaderboard: one row, no "more" line.
-    PlatformServices::gameServices().ShowLeaderboardUI("drift", [](UIStatus) {});
+    PlatformServices::gameServices().ShowLeaderboardUI("drift", [](OverlayStatus) {});
     Seconds(0.04);
     EXPECT_EQ(v->leaderboardTitle()->text(), "drift");
     EXPECT_TRUE(v->rowName(0)->gameObject()->activeInHierarchy());

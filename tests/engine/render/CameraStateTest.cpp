@@ -18,7 +18,7 @@ TEST_F(CameraStateTest, WorldAndViewportPointsRoundTrip) {
         Vector3 back = cam->WorldToViewportPoint(w);
         EXPECT_NEAR(back.x, v.x, 1e-3f) << v.x << "," << v.y << "," << v.z;
         EXPECT_NEAR(back.y, v.y, 1e-3f);
-        EXPECT_NEAR(back.z, v.z, 1e-2f * Mathf::Max(1.0f, v.z));
+        EXPECT_NEAR(back.z, v.z, 1e-2f * Math::Max(1.0f, v.z));
     }
     // Right of the camera is right on screen, up is up.
     Vector3 right = ahead + cam->transform()->right() * 2.0f;

@@ -4,7 +4,7 @@
 #include "engine/render/FlythroughCamera.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/UIBatch.h"
+#include "engine/render/WidgetRenderBatch.h"
 
 class RenderPassStateTest : public RenderFixture {};
 
@@ -120,8 +120,8 @@ TEST_F(RenderPassStateTest, StaticBatchingMergesByMaterialAndKeepsCulling) {
     EXPECT_GE(m.bounds().max().x, 13.0f);
 }
 
-TEST_F(RenderPassStateTest, UIBatchMergesRunsAndSplitsOnStateChange) {
-    UIBatch ui;
+TEST_F(RenderPassStateTest, WidgetRenderBatchMergesRunsAndSplitsOnStateChange) {
+    WidgetRenderBatch ui;
     auto tex = std::shared_ptr<Texture>(Texture2D::whiteTexture());
     Rect clip(0, 0, 50, 50);
     ui.AddQuad(Rect(0, 0, 10, 10), Color::white(), tex);
@@ -130,11 +130,11 @@ TEST_F(RenderPassStateTest, UIBatchMergesRunsAndSplitsOnStateChange) {
     EXPECT_EQ(ui.commands()[0].indexCount, 12u);
     ui.AddQuad(Rect(10, 0, 10, 10), Color::red(), tex, Rect(0, 0, 1, 1), &clip);
     ui.AddQuad(Rect(10, 0, 10, 10), Color::red(), nullptr, Rect(0, 0, 1, 1), &clip);
-    ui.AddQuad(Rect(10, 0, 10, 10), Color::red(), nullptr, Rect(0, 0, 1, 1), &clip, UIBlend::Additive);
+    ui.AddQuad(Rect(10, 0, 10, 10), Color::red(), nullptr, Rect(0, 0, 1, 1), &clip, WidgetBlend::Additive);
     EXPECT_EQ(ui.commands().size(), 4u);
     EXPECT_TRUE(ui.commands()[1].clipped);
     // Indices past the given vertices are clamped instead of reading beyond them.
-    UIVertex v[3] = {};
+    WidgetVertex v[3] = {};
     const uint32_t idx[3] = {0, 1, 7};
     ui.AddTriangles(v, 3, idx, 3, nullptr);
     EXPECT_LT(ui.indices().back(), ui.vertices().size());

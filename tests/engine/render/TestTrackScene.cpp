@@ -52,9 +52,9 @@ MeshPtr Ribbon(const std::vector<Vector3>& route, float a, float b, float y, Col
 }  // namespace
 
 Vector3 TestTrackScene::PointOnRoute(float t) const {
-    float a = t * Mathf::PI * 2.0f;
-    return {Mathf::Cos(a) * 520.0f + Mathf::Sin(a * 3.0f) * 60.0f, 0.0f,
-            Mathf::Sin(a) * 380.0f + Mathf::Cos(a * 2.0f) * 50.0f};
+    float a = t * Math::PI * 2.0f;
+    return {Math::Cos(a) * 520.0f + Math::Sin(a * 3.0f) * 60.0f, 0.0f,
+            Math::Sin(a) * 380.0f + Math::Cos(a * 2.0f) * 50.0f};
 }
 
 GameObject* TestTrackScene::MakeCar(Color paint) {
@@ -122,7 +122,7 @@ TestTrackScene TestTrackScene::Build(bool batch) {
         Vector3 base = s.PointOnRoute(Random::value());
         Vector3 p = base + Vector3(Random::Range(-120.0f, 120.0f), 0, Random::Range(-120.0f, 120.0f));
         float nearest = 1e9f;
-        for (size_t i = 0; i < s.route.size(); i += 4) nearest = Mathf::Min(nearest, Vector3::Distance(p, s.route[i]));
+        for (size_t i = 0; i < s.route.size(); i += 4) nearest = Math::Min(nearest, Vector3::Distance(p, s.route[i]));
         if (nearest < 14.0f) continue;
         GameObject* tree = GameObject::Create("Tree", root);
         tree->transform()->setLocalPosition(p);

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UIEventListener.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/WidgetEvents.h"
+#include "tests/engine/ui/WidgetFixture.h"
 
 namespace {
-using Phase = UITouchEvent::Phase;
+using Phase = TouchEvent::Phase;
 
 /// Records the notifications its object receives.
-class Recorder : public Behaviour, public UIEventReceiver {
+class Recorder : public Behaviour, public TouchReceiver {
 public:
     std::vector<std::string> log;
     Vector2 dragEndTotal;
@@ -21,69 +21,69 @@ public:
     void OnDrag(Vector2) override { log.push_back("drag"); }
     void OnDragEnd() override {
         log.push_back("dragend");
-        dragEndTotal = UICamera::currentTouch->totalDelta;
+        dragEndTotal = TouchRouter::activePointer->totalDelta;
     }
     int Count(const std::string& e) const { return static_cast<int>(std::count(log.begin(), log.end(), e)); }
 };
 
-class InputRoutingTest : public UIFixture {
+class InputRoutingTest : public WidgetFixture {
 protected:
-    Recorder* Button(const char* name, UIPanel* panel, Vector3 pos, int depth, int size = 200) {
-        UISprite* s = MakeWidget(name, panel->gameObject(), pos, size, size, depth);
+    Recorder* MakeButton(const char* name, Panel* panel, Vector3 pos, int depth, int size = 200) {
+        Sprite* s = MakeWidget(name, panel->gameObject(), pos, size, size, depth);
         AddCollider(s);
         return s->gameObject()->AddComponent<Recorder>();
     }
 };
 
 TEST_F(InputRoutingTest, HigherPanelWinsOverDeeperWidgetAndClippedPartsAreNotHit) {
-    UIPanel* low = MakePanel("Low", 1);
-    UIPanel* high = MakePanel("High", 2);
-    Recorder* under = Button("Under", low, {0, 0, 0}, 50);  // deep widget, low panel
-    Recorder* over = Button("Over", high, {50, 0, 0}, 0);
-    EXPECT_EQ(UICamera::Raycast({960 + 20, 540}), over->gameObject());
-    EXPECT_EQ(UICamera::Raycast({960 - 80, 540}), under->gameObject());  // only "Under" there
+    Panel* low = MakePanel("Low", 1);
+    Panel* high = MakePanel("High", 2);
+    Recorder* under = MakeButton("Under", low, {0, 0, 0}, 50);  // deep widget, low panel
+    Recorder* over = MakeButton("Over", high, {50, 0, 0}, 0);
+    EXPECT_EQ(TouchRouter::Raycast({960 + 20, 540}), over->gameObject());
+    EXPECT_EQ(TouchRouter::Raycast({960 - 80, 540}), under->gameObject());  // only "Under" there
 
     // Clip the high panel to a box around x > 40: its button is not hit left of that.
-    high->clipping = UIPanel::Clipping::SoftClip;
+    high->clipping = Panel::Clipping::SoftClip;
     high->setBaseClipRegion({100, 0, 120, 400});
-    EXPECT_EQ(UICamera::Raycast({960 + 20, 540}), under->gameObject());
-    EXPECT_EQ(UICamera::Raycast({960 + 60, 540}), over->gameObject());
+    EXPECT_EQ(TouchRouter::Raycast({960 + 20, 540}), under->gameObject());
+    EXPECT_EQ(TouchRouter::Raycast({960 + 60, 540}), over->gameObject());
 
     // Inside one panel the deeper widget wins; a disabled collider is not hit.
-    Recorder* top = Button("Top", low, {0, 0, 0}, 60);
-    EXPECT_EQ(UICamera::Raycast({960 - 80, 540}), top->gameObject());
-    top->GetComponent<UICollider>()->setEnabled(false);
-    EXPECT_EQ(UICamera::Raycast({960 - 80, 540}), under->gameObject());
+    Recorder* top = MakeButton("Top", low, {0, 0, 0}, 60);
+    EXPECT_EQ(TouchRouter::Raycast({960 - 80, 540}), top->gameObject());
+    top->GetComponent<HitBox>()->setEnabled(false);
+    EXPECT_EQ(TouchRouter::Raycast({960 - 80, 540}), under->gameObject());
 }
 
 TEST_F(InputRoutingTest, SeveralTouchesPressDifferentObjectsAtOnce) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    Recorder* gas = Button("Gas", panel, {300, 0, 0}, 0);
-    Recorder* left = Button("Left", panel, {-300, 0, 0}, 0);
+    Panel* panel = MakePanel("Panel", 0);
+    Recorder* gas = MakeButton("Gas", panel, {300, 0, 0}, 0);
+    Recorder* left = MakeButton("Left", panel, {-300, 0, 0}, 0);
     Touch(1, Phase::Began, 300, 0);
     Touch(2, Phase::Began, -300, 0);
     Frames(1);
-    EXPECT_TRUE(UICamera::IsPressed(gas->gameObject()));
-    EXPECT_TRUE(UICamera::IsPressed(left->gameObject()));
-    EXPECT_EQ(UICamera::touchCount(), 2);
+    EXPECT_TRUE(TouchRouter::IsPressed(gas->gameObject()));
+    EXPECT_TRUE(TouchRouter::IsPressed(left->gameObject()));
+    EXPECT_EQ(TouchRouter::touchCount(), 2);
     Touch(2, Phase::Ended, -300, 0);
     Frames(1);
-    EXPECT_TRUE(UICamera::IsPressed(gas->gameObject()));
-    EXPECT_FALSE(UICamera::IsPressed(left->gameObject()));
+    EXPECT_TRUE(TouchRouter::IsPressed(gas->gameObject()));
+    EXPECT_FALSE(TouchRouter::IsPressed(left->gameObject()));
     EXPECT_EQ(left->log, (std::vector<std::string>{"press", "release", "click"}));
     EXPECT_EQ(gas->log, (std::vector<std::string>{"press"}));
     Touch(1, Phase::Moved, 305, 5);  // small wobble: still a click
     Touch(1, Phase::Ended, 305, 5);
     Frames(1);
     EXPECT_EQ(gas->Count("click"), 1);
-    EXPECT_EQ(UICamera::touchCount(), 0);
+    EXPECT_EQ(TouchRouter::touchCount(), 0);
 }
 
 TEST_F(InputRoutingTest, NoClickAfterADragAndDragEndCarriesTheTotal) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    Recorder* r = Button("Switch", panel, {0, 0, 0}, 0, 400);
+    Panel* panel = MakePanel("Panel", 0);
+    Recorder* r = MakeButton("Switch", panel, {0, 0, 0}, 0, 400);
     int globalClicks = 0;
-    UICamera::onClick.Subscribe(&globalClicks, [&](GameObject*) { ++globalClicks; });
+    TouchRouter::onClick.Subscribe(&globalClicks, [&](GameObject*) { ++globalClicks; });
     Touch(0, Phase::Began, 0, 0);
     Touch(0, Phase::Moved, 30, 0);  // below the 40 px threshold
     Touch(0, Phase::Moved, 70, 10);
@@ -97,7 +97,7 @@ TEST_F(InputRoutingTest, NoClickAfterADragAndDragEndCarriesTheTotal) {
     // A press released elsewhere is no click either; a plain tap is, and the global event
     // carries the clicked object.
     GameObject* clicked = nullptr;
-    UICamera::onClick.Subscribe(&clicked, [&](GameObject* go) { clicked = go; });
+    TouchRouter::onClick.Subscribe(&clicked, [&](GameObject* go) { clicked = go; });
     Touch(0, Phase::Began, 0, 0);
     Touch(0, Phase::Ended, 600, 0);
     Touch(0, Phase::Began, 0, 0);
@@ -109,23 +109,23 @@ TEST_F(InputRoutingTest, NoClickAfterADragAndDragEndCarriesTheTotal) {
 }
 
 TEST_F(InputRoutingTest, ButtonClickListsDisabledStateAndListeners) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    UISprite* s = MakeWidget("Button", panel->gameObject(), {}, 200, 100);
+    Panel* panel = MakePanel("Panel", 0);
+    Sprite* s = MakeWidget("Button", panel->gameObject(), {}, 200, 100);
     AddCollider(s);
-    UIButton* b = s->gameObject()->AddComponent<UIButton>();
+    Button* b = s->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    UIButton* seen = nullptr;
-    EventDelegate::Add(b->onClick, EventDelegate([&] {
+    Button* seen = nullptr;
+    BoundCall::Add(b->onClick, BoundCall([&] {
                            ++clicks;
-                           seen = UIButton::current;
+                           seen = Button::current;
                        }));
     bool listenerPressed = false;
-    UIEventListener::Get(s->gameObject())->onPress = [&](GameObject*, bool p) { listenerPressed = p; };
+    WidgetEvents::Get(s->gameObject())->onPress = [&](GameObject*, bool p) { listenerPressed = p; };
 
     Touch(0, Phase::Began, 0, 0);
     Frames(1);
     EXPECT_TRUE(listenerPressed);
-    EXPECT_EQ(b->state(), UIButtonColor::State::Pressed);
+    EXPECT_EQ(b->state(), ButtonTint::State::Pressed);
     Touch(0, Phase::Ended, 0, 0);
     Frames(20);
     EXPECT_EQ(clicks, 1);
@@ -153,27 +153,27 @@ TEST_F(InputRoutingTest, ButtonClickListsDisabledStateAndListeners) {
 }
 
 TEST_F(InputRoutingTest, BackKeyHasOneConsumerPerFrame) {
-    UICamera::QueueBackKey();
+    TouchRouter::QueueBackKey();
     Frames(1);
-    EXPECT_TRUE(UICamera::GetBackKeyDown());
-    EXPECT_TRUE(UICamera::ConsumeBackKey());
-    EXPECT_FALSE(UICamera::ConsumeBackKey());
-    EXPECT_TRUE(UICamera::GetBackKeyDown());
+    EXPECT_TRUE(TouchRouter::GetBackKeyDown());
+    EXPECT_TRUE(TouchRouter::ConsumeBackKey());
+    EXPECT_FALSE(TouchRouter::ConsumeBackKey());
+    EXPECT_TRUE(TouchRouter::GetBackKeyDown());
     Frames(1);
-    EXPECT_FALSE(UICamera::GetBackKeyDown());
-    EXPECT_FALSE(UICamera::ConsumeBackKey());
+    EXPECT_FALSE(TouchRouter::GetBackKeyDown());
+    EXPECT_FALSE(TouchRouter::ConsumeBackKey());
 }
 
 TEST_F(InputRoutingTest, ReceiverDestroyedDuringPressGetsNoClick) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    Recorder* r = Button("Doomed", panel, {0, 0, 0}, 0);
+    Panel* panel = MakePanel("Panel", 0);
+    Recorder* r = MakeButton("Doomed", panel, {0, 0, 0}, 0);
     Touch(0, Phase::Began, 0, 0);
     Frames(1);
     Destroy(r->gameObject());
     Touch(0, Phase::Ended, 0, 0);
     Frames(2);
-    EXPECT_EQ(UICamera::touchCount(), 0);
-    EXPECT_EQ(UICamera::selectedObject(), nullptr);
+    EXPECT_EQ(TouchRouter::touchCount(), 0);
+    EXPECT_EQ(TouchRouter::selectedObject(), nullptr);
 }
 
 }  // namespace

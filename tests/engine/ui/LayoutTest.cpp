@@ -1,30 +1,30 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture2D.h"
-#include "engine/ui/SpringPanel.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICenterOnChild.h"
-#include "engine/ui/UIDragScrollView.h"
-#include "engine/ui/UIDrawList.h"
-#include "engine/ui/UIGrid.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIScrollView.h"
-#include "engine/ui/NGUITools.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DragToScroll.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/ScrollSpring.h"
+#include "engine/ui/SnapToChild.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetTools.h"
+#include "tests/engine/ui/WidgetFixture.h"
 
 namespace {
-using Phase = UITouchEvent::Phase;
+using Phase = TouchEvent::Phase;
 
-std::shared_ptr<UIAtlas> TestAtlas() {
+std::shared_ptr<SpriteAtlas> TestAtlas() {
     auto tex = std::make_shared<Texture2D>(64, 64, false);
-    return UIAtlas::Create(tex, {{"box", 0, 0, 32, 32, 8, 8, 8, 8}, {"dot", 32, 0, 16, 16}});
+    return SpriteAtlas::Create(tex, {{"box", 0, 0, 32, 32, 8, 8, 8, 8}, {"dot", 32, 0, 16, 16}});
 }
 
-class LayoutTest : public UIFixture {};
+class LayoutTest : public WidgetFixture {};
 
 TEST_F(LayoutTest, GridSkipsInactiveChildrenAndOnesDestroyedThisFrame) {
     GameObject* gridGo = GameObject::Create("Grid", root->transform());
-    UIGrid* grid = gridGo->AddComponent<UIGrid>();
+    GridLayout* grid = gridGo->AddComponent<GridLayout>();
     grid->cellWidth = 100;
     grid->cellHeight = 50;
     grid->maxPerLine = 2;
@@ -41,8 +41,8 @@ TEST_F(LayoutTest, GridSkipsInactiveChildrenAndOnesDestroyedThisFrame) {
     EXPECT_EQ(grid->GetChildList().size(), 4u);
 
     // Centred pivot, vertical arrangement: the block is centred on the grid's origin.
-    grid->arrangement = UIGrid::Arrangement::Vertical;
-    grid->pivot = UIWidget::Pivot::Center;
+    grid->arrangement = GridLayout::Arrangement::Vertical;
+    grid->pivot = Widget::Pivot::Center;
     grid->maxPerLine = 0;
     grid->repositionNow = true;
     Frames(1);
@@ -51,35 +51,35 @@ TEST_F(LayoutTest, GridSkipsInactiveChildrenAndOnesDestroyedThisFrame) {
 }
 
 // A vertical list of ten 100-unit rows in a 400 x 300 view.
-class ScrollTest : public UIFixture {
+class ScrollTest : public WidgetFixture {
 protected:
     void SetUp() override {
-        UIFixture::SetUp();
+        WidgetFixture::SetUp();
         view = MakePanel("View", 1);
-        view->clipping = UIPanel::Clipping::SoftClip;
+        view->clipping = Panel::Clipping::SoftClip;
         view->clipSoftness = {0, 0};
         view->setBaseClipRegion({0, 0, 400, 300});
-        scroll = view->gameObject()->AddComponent<UIScrollView>();
-        scroll->movement = UIScrollView::Movement::Vertical;
+        scroll = view->gameObject()->AddComponent<ScrollArea>();
+        scroll->movement = ScrollArea::Movement::Vertical;
         GameObject* content = GameObject::Create("Content", view->transform());
         for (int i = 0; i < 10; ++i) {
-            UISprite* row = MakeWidget(("row" + std::to_string(i)).c_str(), content,
+            Sprite* row = MakeWidget(("row" + std::to_string(i)).c_str(), content,
                                        {0, 100.0f - 100.0f * i, 0}, 380, 100);
             AddCollider(row);
-            row->gameObject()->AddComponent<UIDragScrollView>();
+            row->gameObject()->AddComponent<DragToScroll>();
             rows.push_back(row);
         }
-        button = rows[1]->gameObject()->AddComponent<UIButton>();
-        EventDelegate::Add(button->onClick, EventDelegate([this] { ++clicks; }));
+        button = rows[1]->gameObject()->AddComponent<Button>();
+        BoundCall::Add(button->onClick, BoundCall([this] { ++clicks; }));
         Frames(1);
         scroll->ResetPosition();
     }
     float ContentTop() { return scroll->bounds().max().y + view->transform()->localPosition().y; }
 
-    UIPanel* view = nullptr;
-    UIScrollView* scroll = nullptr;
-    std::vector<UISprite*> rows;
-    UIButton* button = nullptr;
+    Panel* view = nullptr;
+    ScrollArea* scroll = nullptr;
+    std::vector<Sprite*> rows;
+    Button* button = nullptr;
     int clicks = 0;
 };
 
@@ -124,10 +124,10 @@ TEST_F(ScrollTest, OverDragSpringsBackInsideTheView) {
     EXPECT_GT(ContentTop(), 150.0f - 200.0f);  // but with resistance
     Touch(0, Phase::Ended, 0, -200);
     Frames(2);
-    EXPECT_NE(view->GetComponent<SpringPanel>(), nullptr);
+    EXPECT_NE(view->GetComponent<ScrollSpring>(), nullptr);
     Frames(90);
     EXPECT_NEAR(ContentTop(), 150.0f, 0.5f);
-    EXPECT_FALSE(view->GetComponent<SpringPanel>()->enabled());
+    EXPECT_FALSE(view->GetComponent<ScrollSpring>()->enabled());
 
     // Past the bottom, it comes back so the last row ends at the bottom edge.
     scroll->MoveRelative({0, 2000, 0});
@@ -136,7 +136,7 @@ TEST_F(ScrollTest, OverDragSpringsBackInsideTheView) {
 }
 
 TEST_F(ScrollTest, CenterOnChildReportsTheCentredRow) {
-    UICenterOnChild* centre = rows[0]->transform()->parent()->gameObject()->AddComponent<UICenterOnChild>();
+    SnapToChild* centre = rows[0]->transform()->parent()->gameObject()->AddComponent<SnapToChild>();
     GameObject* reported = nullptr;
     centre->onCenter.Subscribe(&reported, [&](GameObject* go) { reported = go; });
     Frames(60);
@@ -152,19 +152,19 @@ TEST_F(ScrollTest, CenterOnChildReportsTheCentredRow) {
 
 TEST_F(LayoutTest, PanelAlphaDepthOrderAndClipping) {
     auto atlas = TestAtlas();
-    UIPanel* back = MakePanel("Back", 5);
-    UIPanel* front = MakePanel("Front", 1);
+    Panel* back = MakePanel("Back", 5);
+    Panel* front = MakePanel("Front", 1);
     front->setDepth(9);  // depth changes reorder the panels
-    UISprite* a = MakeWidget("A", back->gameObject(), {}, 100, 100, 3);
-    UISprite* b = MakeWidget("B", front->gameObject(), {}, 100, 100, 0);
-    UISprite* c = MakeWidget("C", back->gameObject(), {}, 100, 100, 1);
-    for (UISprite* s : {a, b, c}) {
+    Sprite* a = MakeWidget("A", back->gameObject(), {}, 100, 100, 3);
+    Sprite* b = MakeWidget("B", front->gameObject(), {}, 100, 100, 0);
+    Sprite* c = MakeWidget("C", back->gameObject(), {}, 100, 100, 1);
+    for (Sprite* s : {a, b, c}) {
         s->setAtlas(atlas);
         s->setSpriteName("dot");
     }
     back->setAlpha(0.5f);
     a->setAlpha(0.5f);
-    const UIDrawList& list = UIKit::LayoutNow();
+    const DrawList& list = WidgetSystem::LayoutNow();
     ASSERT_EQ(list.quadCount(), 3);
     // Back panel first (depth 5), its widgets by depth: C then A; then the front panel's B.
     EXPECT_FLOAT_EQ(list.vertices[0].color.a, 0.5f);   // C: 1 x 0.5
@@ -173,13 +173,13 @@ TEST_F(LayoutTest, PanelAlphaDepthOrderAndClipping) {
     EXPECT_EQ(list.calls.size(), 2u);                  // one per panel
 
     // Clipped out of view: not drawn and not visible.
-    front->clipping = UIPanel::Clipping::SoftClip;
+    front->clipping = Panel::Clipping::SoftClip;
     front->setBaseClipRegion({500, 0, 100, 100});
     EXPECT_FALSE(b->isVisible());
-    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 2);
+    EXPECT_EQ(WidgetSystem::LayoutNow().quadCount(), 2);
     front->setClipOffset({-450, 0});  // slide the window over it
     EXPECT_TRUE(b->isVisible());
-    const UIDrawList& clipped = UIKit::LayoutNow();
+    const DrawList& clipped = WidgetSystem::LayoutNow();
     EXPECT_EQ(clipped.quadCount(), 3);
     EXPECT_TRUE(clipped.calls.back().clipped);
     EXPECT_FLOAT_EQ(clipped.calls.back().clipRect.x, 0.0f);
@@ -187,113 +187,113 @@ TEST_F(LayoutTest, PanelAlphaDepthOrderAndClipping) {
 
     // An invisible panel draws nothing.
     back->setAlpha(0.0f);
-    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 1);
+    EXPECT_EQ(WidgetSystem::LayoutNow().quadCount(), 1);
 }
 
 TEST_F(LayoutTest, SpriteTypesAndFill) {
     auto atlas = TestAtlas();
-    UIPanel* panel = MakePanel("Panel", 0);
-    UISprite* s = MakeWidget("S", panel->gameObject(), {}, 200, 100);
+    Panel* panel = MakePanel("Panel", 0);
+    Sprite* s = MakeWidget("S", panel->gameObject(), {}, 200, 100);
     s->setAtlas(atlas);
     s->setSpriteName("box");
     struct Case {
-        UIBasicSprite::Type type;
-        UIBasicSprite::FillDirection dir;
+        SpriteBase::Type type;
+        SpriteBase::FillDirection dir;
         float fill;
         int quads;
     } cases[] = {
-        {UIBasicSprite::Type::Simple, UIBasicSprite::FillDirection::Radial360, 1, 1},
-        {UIBasicSprite::Type::Sliced, UIBasicSprite::FillDirection::Radial360, 1, 9},
-        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Horizontal, 0.25f, 1},
-        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Radial360, 0.5f, 3},  // to 3 o'clock corners
-        {UIBasicSprite::Type::Filled, UIBasicSprite::FillDirection::Radial360, 0.0f, 0},
-        {UIBasicSprite::Type::Tiled, UIBasicSprite::FillDirection::Radial360, 1, 7 * 4},
+        {SpriteBase::Type::Simple, SpriteBase::FillDirection::Radial360, 1, 1},
+        {SpriteBase::Type::Sliced, SpriteBase::FillDirection::Radial360, 1, 9},
+        {SpriteBase::Type::Filled, SpriteBase::FillDirection::Horizontal, 0.25f, 1},
+        {SpriteBase::Type::Filled, SpriteBase::FillDirection::Radial360, 0.5f, 3},  // to 3 o'clock corners
+        {SpriteBase::Type::Filled, SpriteBase::FillDirection::Radial360, 0.0f, 0},
+        {SpriteBase::Type::Tiled, SpriteBase::FillDirection::Radial360, 1, 7 * 4},
     };
     for (const Case& c : cases) {
         s->setType(c.type);
         s->setFillDirection(c.dir);
         s->setFillAmount(c.fill);
-        EXPECT_EQ(UIKit::LayoutNow().quadCount(), c.quads) << static_cast<int>(c.type) << " " << c.fill;
+        EXPECT_EQ(WidgetSystem::LayoutNow().quadCount(), c.quads) << static_cast<int>(c.type) << " " << c.fill;
     }
     // Horizontal fill of a quarter ends a quarter of the way across.
-    s->setType(UIBasicSprite::Type::Filled);
-    s->setFillDirection(UIBasicSprite::FillDirection::Horizontal);
+    s->setType(SpriteBase::Type::Filled);
+    s->setFillDirection(SpriteBase::FillDirection::Horizontal);
     s->setFillAmount(0.25f);
-    const UIDrawList& l = UIKit::LayoutNow();
+    const DrawList& l = WidgetSystem::LayoutNow();
     EXPECT_FLOAT_EQ(l.vertices[0].position.x, -100.0f);
     EXPECT_FLOAT_EQ(l.vertices[2].position.x, -50.0f);
     // Sliced corners keep their 8-unit borders.
-    s->setType(UIBasicSprite::Type::Sliced);
-    const UIDrawList& sl = UIKit::LayoutNow();
+    s->setType(SpriteBase::Type::Sliced);
+    const DrawList& sl = WidgetSystem::LayoutNow();
     EXPECT_FLOAT_EQ(sl.vertices[2].position.x - sl.vertices[0].position.x, 8.0f);
     EXPECT_FLOAT_EQ(sl.vertices[2].position.y - sl.vertices[0].position.y, 8.0f);
 }
 
 TEST_F(LayoutTest, LabelOverflowModes) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    UILabel* l = MakeWidget<UILabel>("L", panel->gameObject(), {}, 200, 40);
+    Panel* panel = MakePanel("Panel", 0);
+    TextLabel* l = MakeWidget<TextLabel>("L", panel->gameObject(), {}, 200, 40);
     ASSERT_NE(l->font(), nullptr) << "DejaVu fonts missing";
     l->setFontSize(30);
     l->setText("a rather long line of text that cannot fit");
-    l->setOverflowMethod(UILabel::Overflow::ShrinkContent);
+    l->setOverflowMethod(TextLabel::Overflow::ShrinkContent);
     EXPECT_LT(l->finalFontSize(), 30.0f);
     EXPECT_LE(l->printedSize().x, 200.5f);
     EXPECT_LE(l->printedSize().y, 40.5f);
 
-    l->setOverflowMethod(UILabel::Overflow::ClampContent);
+    l->setOverflowMethod(TextLabel::Overflow::ClampContent);
     EXPECT_FLOAT_EQ(l->finalFontSize(), 30.0f);
     EXPECT_EQ(l->processedLines().size(), 1u);  // one 30-unit line fits in 40
     EXPECT_LE(l->printedSize().x, 200.5f);
 
-    l->setOverflowMethod(UILabel::Overflow::ResizeHeight);
+    l->setOverflowMethod(TextLabel::Overflow::ResizeHeight);
     EXPECT_GT(l->processedLines().size(), 2u);
     EXPECT_EQ(l->width(), 200);
     EXPECT_GE(l->height(), 90);
 
-    l->setOverflowMethod(UILabel::Overflow::ResizeFreely);
+    l->setOverflowMethod(TextLabel::Overflow::ResizeFreely);
     l->setText("one\nsecond line");
     EXPECT_EQ(l->processedLines().size(), 2u);
     EXPECT_NEAR(l->width(), l->MeasureLine("second line", 30), 1.0f);
 
     // Glyph quads: letters only (the space has none), inside the label.
-    l->setOverflowMethod(UILabel::Overflow::ClampContent);
+    l->setOverflowMethod(TextLabel::Overflow::ClampContent);
     l->SetDimensions(400, 40);
     l->setText("ab c");
-    EXPECT_EQ(UIKit::LayoutNow().quadCount(), 3);
+    EXPECT_EQ(WidgetSystem::LayoutNow().quadCount(), 3);
 }
 
 TEST_F(LayoutTest, AnchorsFollowTheScreenEveryFrameOrOnlyAtStart) {
-    UIPanel* panel = MakePanel("Panel", 0);
-    UISprite* bar = MakeWidget("Bar", panel->gameObject(), {}, 10, 10);
+    Panel* panel = MakePanel("Panel", 0);
+    Sprite* bar = MakeWidget("Bar", panel->gameObject(), {}, 10, 10);
     bar->SetAnchor(root->transform(), 10, 0, -10, 0);
     bar->bottomAnchor.Set(1.0f, -100);  // a 100-unit strip along the top edge
     Frames(1);
     EXPECT_EQ(bar->width(), 1900);
     EXPECT_EQ(bar->height(), 100);
     EXPECT_NEAR(bar->transform()->localPosition().y, 490.0f, 0.01f);
-    UIRoot::SetScreenSize(1080, 1080);  // square window: 1080 units wide
+    ScreenRoot::SetScreenSize(1080, 1080);  // square window: 1080 units wide
     Frames(1);
     EXPECT_EQ(bar->width(), 1060);
 
-    bar->updateAnchors = UIRect::AnchorUpdate::OnStart;
-    UIRoot::SetScreenSize(1920, 1080);
+    bar->updateAnchors = LayoutRect::AnchorUpdate::OnStart;
+    ScreenRoot::SetScreenSize(1920, 1080);
     Frames(2);
     EXPECT_EQ(bar->width(), 1060);  // no longer re-anchored
 }
 
-TEST_F(LayoutTest, UISoundsPlayAtTheGlobalVolume) {
+TEST_F(LayoutTest, WidgetSoundsPlayAtTheGlobalVolume) {
     std::vector<float> played;
-    NGUITools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>&, float v, float) { played.push_back(v); });
+    WidgetTools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>&, float v, float) { played.push_back(v); });
     auto clip = std::shared_ptr<AudioClip>(reinterpret_cast<AudioClip*>(new char[1]), [](AudioClip* p) {
         delete[] reinterpret_cast<char*>(p);
     });
-    NGUITools::setSoundVolume(0.5f);
-    NGUITools::PlaySound(clip, 0.8f);
-    NGUITools::PlaySound(nullptr, 1.0f);
-    NGUITools::setSoundVolume(0.0f);
-    NGUITools::PlaySound(clip, 1.0f);
-    NGUITools::setSoundVolume(1.0f);
-    NGUITools::SetSoundPlayer(nullptr);
+    WidgetTools::setSoundVolume(0.5f);
+    WidgetTools::PlaySound(clip, 0.8f);
+    WidgetTools::PlaySound(nullptr, 1.0f);
+    WidgetTools::setSoundVolume(0.0f);
+    WidgetTools::PlaySound(clip, 1.0f);
+    WidgetTools::setSoundVolume(1.0f);
+    WidgetTools::SetSoundPlayer(nullptr);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_FLOAT_EQ(played[0], 0.4f);
 }

@@ -1,7 +1,0 @@
-#include "profile/UserOptions.h"
-
-void UserOptions::Clone(const UserOptions& defaultOptions) {
-    std::vector<int> keep = std::move(orgScreenSize);
-    *this = defaultOptions;
-    orgScreenSize = std::move(keep);
-}
