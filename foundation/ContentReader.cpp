@@ -127,6 +127,18 @@ json ContentReader::Parse(const std::string& file, const std::string& text) {
     return result;
 }
 
+json ContentReader::ParseDefinition(const std::string& file, const std::string& text) {
+    json j;
+    try {
+        j = Parse(file, text);
+    } catch (const ContentError& e) {
+        if (!e.field().empty()) throw;
+        throw ContentError(file, "(file)", "not valid JSON: " + e.reason());
+    }
+    if (!j.is_object()) throw ContentError(file, "(file)", "must be an object");
+    return j;
+}
+
 json ContentReader::ReadFile(const std::string& dir, const std::string& file) {
     std::string path = dir + "/" + file;
     std::ifstream in(path, std::ios::binary);

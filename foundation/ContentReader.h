@@ -24,6 +24,9 @@ public:
     /// Parses the text of a content file named `file`; bad JSON and numbers beyond the range of
     /// a double throw a ContentError naming the line and column or the field.
     static nlohmann::json Parse(const std::string& file, const std::string& text);
+    /// Parses a definition file (a track or car) into its root object; faults of the whole file
+    /// are reported against the field "(file)".
+    static nlohmann::json ParseDefinition(const std::string& file, const std::string& text);
     /// Reads and parses dir/file; `file` (a path relative to the content dir) names it in errors.
     static nlohmann::json ReadFile(const std::string& dir, const std::string& file);
     /// True for a safe id: 1..64 characters of [A-Za-z0-9_-], so it can never change a path.

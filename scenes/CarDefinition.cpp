@@ -28,14 +28,7 @@ void ReadNumber(ContentReader& r, const char* key, float& out, float lo, float h
 }  // namespace
 
 CarDefinition CarDefinition::Parse(const std::string& text, const std::string& source) {
-    json j;
-    try {
-        j = ContentReader::Parse(source, text);
-    } catch (const ContentError& e) {
-        if (!e.field().empty()) throw;
-        throw ContentError(source, "(file)", "not valid JSON: " + e.reason());
-    }
-    if (!j.is_object()) throw ContentError(source, "(file)", "must be an object");
+    const json j = ContentReader::ParseDefinition(source, text);
     ContentReader r(source, j);
     CarDefinition d;
     if (!r.Has("vehicleId") || !r.Raw("vehicleId").is_string()) r.Fail("vehicleId", "must be a text");

@@ -43,14 +43,7 @@ TrackDefinition TrackDefinition::Load(const std::string& path) {
 }
 
 TrackDefinition TrackDefinition::Parse(const std::string& text, const std::string& source) {
-    json j;
-    try {
-        j = ContentReader::Parse(source, text);
-    } catch (const ContentError& e) {
-        if (!e.field().empty()) throw;
-        throw ContentError(source, "(file)", "not valid JSON: " + e.reason());
-    }
-    if (!j.is_object()) throw ContentError(source, "(file)", "must be an object");
+    const json j = ContentReader::ParseDefinition(source, text);
     ContentReader r(source, j);
     TrackDefinition d;
     if (!r.Has("sceneName") || !r.Raw("sceneName").is_string() || r.Raw("sceneName").get<std::string>().empty())
