@@ -788,14 +788,25 @@ void PhysicsWorld::CollectContacts() {
             pc.impulse += normal * pt.getAppliedImpulse();
         }
     }
-    // By pair, points of one pair in manifold order.
-    auto byKey = [](const PairContact& x, const PairContact& y) { return x.key < y.key; };
-    auto first = current_.begin(), last = current_.begin() + static_cast<long>(currentCount_);
-    if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
-    size_t kept = 0;
-    for (size_t i = 0; i < currentCount_; ++i) {
-        if (kept > 0 && current_[kept - 1].key == current_[i].key) {
-            PairContact& into = current_[kept - 1];
+    // By pair, points of one pair in manifold order. Bullet keeps its manifolds in a steady order,
+    // so last step's permutation mostly still sorts the runs; only a changed set is sorted anew.
+    auto before = [this](uint32_t x, uint32_t y) {
+        const PairKey& kx = current_[x].key;
+        const PairKey& ky = current_[y].key;
+        return kx < ky || (kx == ky && x < y);
+    };
+    bool ordered = order_.size() == currentCount_;
+    for (size_t i = 1; ordered && i < order_.size(); ++i) ordered = before(order_[i - 1], order_[i]);
+    if (!ordered) {
+        order_.resize(currentCount_);
+        for (size_t i = 0; i < currentCount_; ++i) order_[i] = static_cast<uint32_t>(i);
+        std::sort(order_.begin(), order_.end(), before);
+    }
+    // Runs of one key merge into their first entry; merged_ lists the first entries by key.
+    merged_.clear();
+    for (uint32_t i : order_) {
+        if (!merged_.empty() && current_[merged_.back()].key == current_[i].key) {
+            PairContact& into = current_[merged_.back()];
             PairContact& from = current_[i];
             into.points.insert(into.points.end(), from.points.begin(), from.points.end());
             into.impulse += from.impulse;
@@ -804,25 +815,23 @@ void PhysicsWorld::CollectContacts() {
             from.points.clear();
             continue;
         }
-        if (kept != i) std::swap(current_[kept], current_[i]);
-        ++kept;
+        merged_.push_back(i);
     }
-    currentCount_ = kept;
 
     auto velocityOf = [](const Collider* c) {
         return c && c->attachedRigidbody() ? c->attachedRigidbody()->preStepVelocity_ : Vector3::zero();
     };
     events_.clear();
     size_t cur = 0, prev = 0;
-    while (cur < currentCount_ || prev < pairs_.size()) {
+    while (cur < merged_.size() || prev < pairs_.size()) {
         Event e;
-        if (prev == pairs_.size() || (cur < currentCount_ && current_[cur].key < pairs_[prev].key)) {
+        if (prev == pairs_.size() || (cur < merged_.size() && current_[merged_[cur]].key < pairs_[prev].key)) {
             e.kind = 0;
-        } else if (cur == currentCount_ || pairs_[prev].key < current_[cur].key) {
+        } else if (cur == merged_.size() || pairs_[prev].key < current_[merged_[cur]].key) {
             e.kind = 2;
         } else {
-            e.kind = pairs_[prev].trigger == current_[cur].trigger ? 1 : 0;
-            if (e.kind == 1 && current_[cur].dormant) {  // still touching, nothing to report
+            e.kind = pairs_[prev].trigger == current_[merged_[cur]].trigger ? 1 : 0;
+            if (e.kind == 1 && current_[merged_[cur]].dormant) {  // still touching, nothing to report
                 ++prev;
                 ++cur;
                 continue;
@@ -836,7 +845,7 @@ void PhysicsWorld::CollectContacts() {
             e.relVel = velocityOf(e.b.get()) - velocityOf(e.a.get());
             ++prev;
         } else {
-            PairContact& pc = current_[cur];
+            PairContact& pc = current_[merged_[cur]];
             e.trigger = pc.trigger;
             e.a = pc.a;
             e.b = pc.b;
@@ -850,8 +859,11 @@ void PhysicsWorld::CollectContacts() {
     }
     std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.trigger; });
 
+    // Only a begun or ended contact changes the set of pairs (a stay keeps key and kind).
+    const bool changed = std::any_of(events_.begin(), events_.end(), [](const Event& e) { return e.kind != 1; });
+    if (!changed && pairs_.size() == merged_.size()) return;
     pairs_.clear();
-    for (size_t i = 0; i < currentCount_; ++i) {
+    for (uint32_t i : merged_) {
         const PairContact& pc = current_[i];
         pairs_.push_back(PairState{pc.key, Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger});
     }
