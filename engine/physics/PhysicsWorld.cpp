@@ -244,16 +244,17 @@ float DragToDamping(float drag, float dt) {
 }
 
 // Bullet refreshes the boxes of active objects by walking every object in the world, static
-// ones included; only bodies and the triggers that follow them can be active, so walk those.
+// ones included. Only bodies move during a step: a trigger that follows a body is placed (and its
+// box refreshed) by hand before the step, so walk the moving bodies alone.
 class MovingAabbWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    std::function<void(const std::function<void(btCollisionObject*)>&)> forEachMover;
     void updateAabbs() override {
         BT_PROFILE("updateAabbs");
-        forEachMover([this](btCollisionObject* o) {
-            if (o->isActive() && o->getBroadphaseHandle()) updateSingleAabb(o);
-        });
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && body->getBroadphaseHandle()) updateSingleAabb(body);
+        }
     }
     // A sleeping body has no velocity: its predicted pose is where it lies, so skip the work.
     void predictUnconstraintMotion(btScalar timeStep) override {
@@ -302,13 +303,6 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world = std::make_unique<MovingAabbWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-    world->forEachMover = [this](const std::function<void(btCollisionObject*)>& fn) {
-        for (Rigidbody* rb : bodies_) {
-            fn(rb->body_.get());
-            for (Collider* c : rb->triggers_)
-                if (c->object_) fn(c->object_.get());
-        }
-    };
     world_ = std::move(world);
     filter_ = std::make_unique<PairFilter>();
     rays_ = std::make_unique<RayAccelerator>();
