@@ -391,6 +391,7 @@ void PhysicsWorld::Attach(Collider* c) {
 
 void PhysicsWorld::Detach(Collider* c) {
     if (c->object_) {
+        if (c->object_->isStaticObject()) c->ownTransform_->Watch(false);
         rays_->Changed(c->object_.get());
         world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
@@ -422,6 +423,7 @@ void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
     o->setRestitution(c->bounciness_);
     c->object_ = std::move(o);
     c->ownTransform_ = c->transform();
+    if (!follow) c->ownTransform_->Watch(true);  // static: SyncTransforms looks when it moves
     PlaceOwnObject(c);
     // Triggers that follow a body move every step; static objects sleep and are moved by hand.
     c->object_->forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -659,14 +661,24 @@ void PhysicsWorld::SyncTransforms() {
             rb->syncedVersion_ = t->version();
         }
     }
+    // Objects of their own: triggers that follow a body move with it; static ones only when moved
+    // by hand, and then the count of watched transform changes has moved on.
+    auto sync = [this](Collider* c) {
+        if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) return false;
+        PlaceOwnObject(c);
+        return true;
+    };
+    std::vector<Collider*> rebuilt;
+    for (Rigidbody* rb : bodies_)
+        for (Collider* c : rb->triggers_)
+            if (c->object_ && c->ownTransform_->version() != c->syncedVersion_ && !sync(c)) rebuilt.push_back(c);
+    for (Collider* c : rebuilt) RefreshCollider(c);
+    if (Transform::watchedChanges() == seenStaticChanges_) return;
+    seenStaticChanges_ = Transform::watchedChanges();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->object_ || c->ownTransform_->version() == c->syncedVersion_) continue;
-        if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) {
-            RefreshCollider(c);  // the list itself is unchanged
-            continue;
-        }
-        PlaceOwnObject(c);
+        if (!c->object_ || !c->object_->isStaticObject() || c->ownTransform_->version() == c->syncedVersion_) continue;
+        if (!sync(c)) RefreshCollider(c);  // the list itself is unchanged
     }
 }
 

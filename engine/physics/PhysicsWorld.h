@@ -118,6 +118,7 @@ private:
     std::vector<Event> events_;
     Vector3 gravity_{0, -9.81f, 0};
     bool stepping_ = false;
+    unsigned seenStaticChanges_ = ~0u;  // Transform::watchedChanges() when statics were last synced
     std::unique_ptr<RayAccelerator> rays_;  // told of every object added, removed or moved by hand
     bool rayAccelerated_ = true;
 };

@@ -592,3 +592,28 @@ TEST_F(PhysicsTest, ManyContactsBeginAndEndInOrderWhileOthersLandAndMove) {
         }
     }
 }
+
+TEST_F(PhysicsTest, StaticCollidersMovedByHandOrThroughAParentAreSeenNextStep) {
+    // Two static colliders share one transform; dropping one must not stop the other following it.
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* wall = GameObject::Create("wall", holder->transform());
+    wall->AddComponent<BoxCollider>(Vector3{1, 4, 4});
+    auto* knob = wall->AddComponent<SphereCollider>(0.5f);
+    knob->setEnabled(false);
+    auto hitX = [] {
+        RaycastHit h;
+        return Physics::Raycast({-20, 0, 0}, {1, 0, 0}, h, 100.0f) ? h.point.x : 1e9f;
+    };
+    struct Move {
+        Transform* t;
+        Vector3 to;
+        float hit;
+    };
+    for (const Move& m : {Move{holder->transform(), {5, 0, 0}, 4.5f}, Move{wall->transform(), {-8, 0, 0}, -3.5f},
+                          Move{holder->transform(), {0, 0, 0}, -8.5f}}) {
+        if (m.t == holder->transform()) m.t->setPosition(m.to);
+        else m.t->setLocalPosition(m.to);
+        Frames(1);
+        EXPECT_NEAR(hitX(), m.hit, 1e-3f) << m.t->gameObject()->name() << " moved to " << m.to.x;
+    }
+}
