@@ -8,6 +8,7 @@
 void Transform::MarkDirty() {
     hasChanged = true;
     ++version_;
+    if (watchers_ > 0) ++watchedChanges_;
     if (dirty_) {
         // Children of a dirty transform are dirty already, but their versions still move on.
         for (Transform* c : children_) c->MarkDirty();

@@ -75,6 +75,10 @@ public:
     bool hasChanged = true;
     /// Bumped on every change of this transform or an ancestor.
     unsigned version() const { return version_; }
+    /// Adds (on) or drops one watcher of this transform (physics watches its static colliders').
+    void Watch(bool on) { watchers_ += on ? 1 : -1; }
+    /// Counts changes of watched transforms: a watcher that saw the same count knows none moved.
+    static unsigned watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -91,4 +95,6 @@ private:
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
     unsigned version_ = 0;
+    int watchers_ = 0;
+    static inline unsigned watchedChanges_ = 0;
 };

@@ -21,8 +21,8 @@ struct KeyState {
 };
 
 struct State {
-    std::unordered_map<std::string, KeyState> keys;
-    std::unordered_map<std::string, float> analog;
+    std::vector<KeyState> keys;  // by name slot
+    std::vector<float> analog;   // by name slot
     float smoothH = 0, smoothV = 0;
     bool mouse[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vector2 mousePos;
@@ -54,30 +54,68 @@ std::string Normalize(std::string_view name) {
     return n;
 }
 
-bool Held(const char* key) {
-    auto& keys = S().keys;
-    auto it = keys.find(key);
-    return it != keys.end() && it->second.held;
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Key and axis names are read every frame: each spelling is lowered and resolved once, to a slot
+// shared by every spelling of the same name. Slots outlive Reset.
+struct Names {
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> bySpelling;
+    std::unordered_map<std::string, int> byName;  // normalized
+};
+
+int Slot(std::string_view spelling) {
+    static Names names;
+    if (auto it = names.bySpelling.find(spelling); it != names.bySpelling.end()) return it->second;
+    const int slot = names.byName.try_emplace(Normalize(spelling), static_cast<int>(names.byName.size())).first->second;
+    names.bySpelling.emplace(std::string(spelling), slot);
+    return slot;
 }
 
+const KeyState* FindKey(int slot) {
+    auto& keys = S().keys;
+    return static_cast<size_t>(slot) < keys.size() ? &keys[static_cast<size_t>(slot)] : nullptr;
+}
+
+KeyState& KeyAt(int slot) {
+    auto& keys = S().keys;
+    if (static_cast<size_t>(slot) >= keys.size()) keys.resize(static_cast<size_t>(slot) + 1);
+    return keys[static_cast<size_t>(slot)];
+}
+
+bool Held(int slot) {
+    const KeyState* k = FindKey(slot);
+    return k && k->held;
+}
+
+const int kHorizontal = Slot("horizontal"), kVertical = Slot("vertical");
+
 // -1, 0 or 1 from the arrow and WASD keys.
-float KeyAxis(const std::string& axis) {
-    if (axis == "horizontal")
-        return static_cast<float>((Held("right") || Held("d")) - (Held("left") || Held("a")));
-    if (axis == "vertical") return static_cast<float>((Held("up") || Held("w")) - (Held("down") || Held("s")));
+float KeyAxis(int axis) {
+    static const int right = Slot("right"), d = Slot("d"), left = Slot("left"), a = Slot("a");
+    static const int up = Slot("up"), w = Slot("w"), down = Slot("down"), s = Slot("s");
+    if (axis == kHorizontal) return static_cast<float>((Held(right) || Held(d)) - (Held(left) || Held(a)));
+    if (axis == kVertical) return static_cast<float>((Held(up) || Held(w)) - (Held(down) || Held(s)));
     return 0.0f;
 }
 
-float Analog(const std::string& axis) {
+float Analog(int axis) {
     auto& a = S().analog;
-    auto it = a.find(axis);
-    return it == a.end() ? 0.0f : it->second;
+    return static_cast<size_t>(axis) < a.size() ? a[static_cast<size_t>(axis)] : 0.0f;
+}
+
+float& AnalogAt(int axis) {
+    auto& a = S().analog;
+    if (static_cast<size_t>(axis) >= a.size()) a.resize(static_cast<size_t>(axis) + 1, 0.0f);
+    return a[static_cast<size_t>(axis)];
 }
 
 void UpdateControllerAxes() {
     State& s = S();
-    s.analog["horizontal"] = s.dpadX != 0 ? s.dpadX : s.stickX;
-    s.analog["vertical"] = s.dpadY != 0 ? s.dpadY : s.stickY;
+    AnalogAt(kHorizontal) = s.dpadX != 0 ? s.dpadX : s.stickX;
+    AnalogAt(kVertical) = s.dpadY != 0 ? s.dpadY : s.stickY;
 }
 
 float Smooth(float current, float target, float dt) {
@@ -132,7 +170,7 @@ void MouseButton(int i, bool down) {
 
 void ReleaseAll() {
     State& s = S();
-    for (auto& [name, k] : s.keys)
+    for (KeyState& k : s.keys)
         if (k.held) {
             k.held = false;
             k.up = true;
@@ -175,7 +213,7 @@ void Input::Install() {
 void Input::BeginFrame(float dt) {
     State& s = S();
     s.anyDown = false;
-    for (auto& [name, k] : s.keys) k.down = k.up = false;
+    for (KeyState& k : s.keys) k.down = k.up = false;
     for (int i = 0; i < 3; ++i) s.mouseDown[i] = s.mouseUp[i] = false;
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : s.touches) {
@@ -185,8 +223,8 @@ void Input::BeginFrame(float dt) {
     for (int id : s.pendingUp)
         if (Touch* t = FindTouch(id)) t->phase = TouchPhase::Ended;
     s.pendingUp.clear();
-    s.smoothH = Smooth(s.smoothH, KeyAxis("horizontal"), dt);
-    s.smoothV = Smooth(s.smoothV, KeyAxis("vertical"), dt);
+    s.smoothH = Smooth(s.smoothH, KeyAxis(kHorizontal), dt);
+    s.smoothV = Smooth(s.smoothV, KeyAxis(kVertical), dt);
     UpdateSensors(dt);
 }
 
@@ -201,25 +239,22 @@ void Input::Reset() {
 }
 
 bool Input::GetKey(std::string_view name) {
-    auto& keys = S().keys;
-    auto it = keys.find(Normalize(name));
-    return it != keys.end() && it->second.held;
+    const KeyState* k = FindKey(Slot(name));
+    return k && k->held;
 }
 
 bool Input::GetKeyDown(std::string_view name) {
-    auto& keys = S().keys;
-    auto it = keys.find(Normalize(name));
-    return it != keys.end() && it->second.down;
+    const KeyState* k = FindKey(Slot(name));
+    return k && k->down;
 }
 
 bool Input::GetKeyUp(std::string_view name) {
-    auto& keys = S().keys;
-    auto it = keys.find(Normalize(name));
-    return it != keys.end() && it->second.up;
+    const KeyState* k = FindKey(Slot(name));
+    return k && k->up;
 }
 
 bool Input::anyKey() {
-    for (auto& [name, k] : S().keys)
+    for (const KeyState& k : S().keys)
         if (k.held) return true;
     return std::any_of(std::begin(S().mouse), std::end(S().mouse), [](bool b) { return b; });
 }
@@ -228,7 +263,7 @@ bool Input::anyKeyDown() { return S().anyDown; }
 
 void Input::SetKey(std::string_view name, bool down) {
     if (name.empty()) return;
-    KeyState& k = S().keys[Normalize(name)];
+    KeyState& k = KeyAt(Slot(name));
     if (down && !k.held) {
         k.down = true;
         S().anyDown = true;
@@ -248,15 +283,15 @@ void Input::SetJoystickButton(int n, bool down) {
 }
 
 float Input::GetAxis(std::string_view name) {
-    std::string n = Normalize(name);
-    float smooth = n == "horizontal" ? S().smoothH : (n == "vertical" ? S().smoothV : 0.0f);
+    const int n = Slot(name);
+    float smooth = n == kHorizontal ? S().smoothH : (n == kVertical ? S().smoothV : 0.0f);
     if (smooth != 0.0f) return smooth;
     float a = Analog(n);
     return std::fabs(a) < kDeadZone ? 0.0f : a;
 }
 
 float Input::GetAxisRaw(std::string_view name) {
-    std::string n = Normalize(name);
+    const int n = Slot(name);
     float k = KeyAxis(n);
     if (k != 0.0f) return k;
     float a = Analog(n);
@@ -266,7 +301,7 @@ float Input::GetAxisRaw(std::string_view name) {
 
 void Input::SetAxis(std::string_view name, float value) {
     if (!std::isfinite(value)) return;
-    S().analog[Normalize(name)] = Math::Clamp(value, -1.0f, 1.0f);
+    AnalogAt(Slot(name)) = Math::Clamp(value, -1.0f, 1.0f);
 }
 
 Vector3 Input::mousePosition() { return {S().mousePos.x, S().mousePos.y, 0.0f}; }

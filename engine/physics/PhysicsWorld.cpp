@@ -244,16 +244,17 @@ float DragToDamping(float drag, float dt) {
 }
 
 // Bullet refreshes the boxes of active objects by walking every object in the world, static
-// ones included; only bodies and the triggers that follow them can be active, so walk those.
+// ones included. Only bodies move during a step: a trigger that follows a body is placed (and its
+// box refreshed) by hand before the step, so walk the moving bodies alone.
 class MovingAabbWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    std::function<void(const std::function<void(btCollisionObject*)>&)> forEachMover;
     void updateAabbs() override {
         BT_PROFILE("updateAabbs");
-        forEachMover([this](btCollisionObject* o) {
-            if (o->isActive() && o->getBroadphaseHandle()) updateSingleAabb(o);
-        });
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && body->getBroadphaseHandle()) updateSingleAabb(body);
+        }
     }
     // A sleeping body has no velocity: its predicted pose is where it lies, so skip the work.
     void predictUnconstraintMotion(btScalar timeStep) override {
@@ -302,13 +303,6 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world = std::make_unique<MovingAabbWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-    world->forEachMover = [this](const std::function<void(btCollisionObject*)>& fn) {
-        for (Rigidbody* rb : bodies_) {
-            fn(rb->body_.get());
-            for (Collider* c : rb->triggers_)
-                if (c->object_) fn(c->object_.get());
-        }
-    };
     world_ = std::move(world);
     filter_ = std::make_unique<PairFilter>();
     rays_ = std::make_unique<RayAccelerator>();
@@ -397,6 +391,7 @@ void PhysicsWorld::Attach(Collider* c) {
 
 void PhysicsWorld::Detach(Collider* c) {
     if (c->object_) {
+        if (c->object_->isStaticObject()) c->ownTransform_->Watch(false);
         rays_->Changed(c->object_.get());
         world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
@@ -428,6 +423,7 @@ void PhysicsWorld::MakeOwnObject(Collider* c, bool trigger, Rigidbody* follow) {
     o->setRestitution(c->bounciness_);
     c->object_ = std::move(o);
     c->ownTransform_ = c->transform();
+    if (!follow) c->ownTransform_->Watch(true);  // static: SyncTransforms looks when it moves
     PlaceOwnObject(c);
     // Triggers that follow a body move every step; static objects sleep and are moved by hand.
     c->object_->forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -665,14 +661,24 @@ void PhysicsWorld::SyncTransforms() {
             rb->syncedVersion_ = t->version();
         }
     }
+    // Objects of their own: triggers that follow a body move with it; static ones only when moved
+    // by hand, and then the count of watched transform changes has moved on.
+    auto sync = [this](Collider* c) {
+        if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) return false;
+        PlaceOwnObject(c);
+        return true;
+    };
+    std::vector<Collider*> rebuilt;
+    for (Rigidbody* rb : bodies_)
+        for (Collider* c : rb->triggers_)
+            if (c->object_ && c->ownTransform_->version() != c->syncedVersion_ && !sync(c)) rebuilt.push_back(c);
+    for (Collider* c : rebuilt) RefreshCollider(c);
+    if (Transform::watchedChanges() == seenStaticChanges_) return;
+    seenStaticChanges_ = Transform::watchedChanges();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->object_ || c->ownTransform_->version() == c->syncedVersion_) continue;
-        if ((AbsScale(c->transform()) - c->builtScale_).sqrMagnitude() > 1e-8f) {
-            RefreshCollider(c);  // the list itself is unchanged
-            continue;
-        }
-        PlaceOwnObject(c);
+        if (!c->object_ || !c->object_->isStaticObject() || c->ownTransform_->version() == c->syncedVersion_) continue;
+        if (!sync(c)) RefreshCollider(c);  // the list itself is unchanged
     }
 }
 
@@ -788,14 +794,25 @@ void PhysicsWorld::CollectContacts() {
             pc.impulse += normal * pt.getAppliedImpulse();
         }
     }
-    // By pair, points of one pair in manifold order.
-    auto byKey = [](const PairContact& x, const PairContact& y) { return x.key < y.key; };
-    auto first = current_.begin(), last = current_.begin() + static_cast<long>(currentCount_);
-    if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
-    size_t kept = 0;
-    for (size_t i = 0; i < currentCount_; ++i) {
-        if (kept > 0 && current_[kept - 1].key == current_[i].key) {
-            PairContact& into = current_[kept - 1];
+    // By pair, points of one pair in manifold order. Bullet keeps its manifolds in a steady order,
+    // so last step's permutation mostly still sorts the runs; only a changed set is sorted anew.
+    auto before = [this](uint32_t x, uint32_t y) {
+        const PairKey& kx = current_[x].key;
+        const PairKey& ky = current_[y].key;
+        return kx < ky || (kx == ky && x < y);
+    };
+    bool ordered = order_.size() == currentCount_;
+    for (size_t i = 1; ordered && i < order_.size(); ++i) ordered = before(order_[i - 1], order_[i]);
+    if (!ordered) {
+        order_.resize(currentCount_);
+        for (size_t i = 0; i < currentCount_; ++i) order_[i] = static_cast<uint32_t>(i);
+        std::sort(order_.begin(), order_.end(), before);
+    }
+    // Runs of one key merge into their first entry; merged_ lists the first entries by key.
+    merged_.clear();
+    for (uint32_t i : order_) {
+        if (!merged_.empty() && current_[merged_.back()].key == current_[i].key) {
+            PairContact& into = current_[merged_.back()];
             PairContact& from = current_[i];
             into.points.insert(into.points.end(), from.points.begin(), from.points.end());
             into.impulse += from.impulse;
@@ -804,25 +821,23 @@ void PhysicsWorld::CollectContacts() {
             from.points.clear();
             continue;
         }
-        if (kept != i) std::swap(current_[kept], current_[i]);
-        ++kept;
+        merged_.push_back(i);
     }
-    currentCount_ = kept;
 
     auto velocityOf = [](const Collider* c) {
         return c && c->attachedRigidbody() ? c->attachedRigidbody()->preStepVelocity_ : Vector3::zero();
     };
     events_.clear();
     size_t cur = 0, prev = 0;
-    while (cur < currentCount_ || prev < pairs_.size()) {
+    while (cur < merged_.size() || prev < pairs_.size()) {
         Event e;
-        if (prev == pairs_.size() || (cur < currentCount_ && current_[cur].key < pairs_[prev].key)) {
+        if (prev == pairs_.size() || (cur < merged_.size() && current_[merged_[cur]].key < pairs_[prev].key)) {
             e.kind = 0;
-        } else if (cur == currentCount_ || pairs_[prev].key < current_[cur].key) {
+        } else if (cur == merged_.size() || pairs_[prev].key < current_[merged_[cur]].key) {
             e.kind = 2;
         } else {
-            e.kind = pairs_[prev].trigger == current_[cur].trigger ? 1 : 0;
-            if (e.kind == 1 && current_[cur].dormant) {  // still touching, nothing to report
+            e.kind = pairs_[prev].trigger == current_[merged_[cur]].trigger ? 1 : 0;
+            if (e.kind == 1 && current_[merged_[cur]].dormant) {  // still touching, nothing to report
                 ++prev;
                 ++cur;
                 continue;
@@ -836,7 +851,7 @@ void PhysicsWorld::CollectContacts() {
             e.relVel = velocityOf(e.b.get()) - velocityOf(e.a.get());
             ++prev;
         } else {
-            PairContact& pc = current_[cur];
+            PairContact& pc = current_[merged_[cur]];
             e.trigger = pc.trigger;
             e.a = pc.a;
             e.b = pc.b;
@@ -850,8 +865,11 @@ void PhysicsWorld::CollectContacts() {
     }
     std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.trigger; });
 
+    // Only a begun or ended contact changes the set of pairs (a stay keeps key and kind).
+    const bool changed = std::any_of(events_.begin(), events_.end(), [](const Event& e) { return e.kind != 1; });
+    if (!changed && pairs_.size() == merged_.size()) return;
     pairs_.clear();
-    for (size_t i = 0; i < currentCount_; ++i) {
+    for (uint32_t i : merged_) {
         const PairContact& pc = current_[i];
         pairs_.push_back(PairState{pc.key, Ref<Collider>(pc.a), Ref<Collider>(pc.b), pc.trigger});
     }

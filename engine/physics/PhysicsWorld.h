@@ -111,11 +111,14 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<PairState> pairs_;      // contacts of the last step, by key
-    std::vector<PairContact> current_;  // this step's, by key (the first currentCount_)
+    std::vector<PairContact> current_;  // this step's, in manifold order (the first currentCount_)
     size_t currentCount_ = 0;
+    std::vector<uint32_t> order_;       // current_ entries sorted by key, then manifold order
+    std::vector<uint32_t> merged_;      // the first current_ entry of each key, by key
     std::vector<Event> events_;
     Vector3 gravity_{0, -9.81f, 0};
     bool stepping_ = false;
+    unsigned seenStaticChanges_ = ~0u;  // Transform::watchedChanges() when statics were last synced
     std::unique_ptr<RayAccelerator> rays_;  // told of every object added, removed or moved by hand
     bool rayAccelerated_ = true;
 };

@@ -246,3 +246,26 @@ TEST_F(InputTest, AxisRampsAndSnapsThroughZeroAndTouchTapsLastTwoFrames) {
     Input::BeginFrame(0.02f);
     EXPECT_EQ(Input::touchCount(), 0);
 }
+
+TEST_F(InputTest, EverySpellingOfANameReadsTheSameStateAcrossResets) {
+    Input::SetKey("UpArrow", true);
+    for (const char* name : {"up", "UP", "Up", "uparrow", "UpArrow"}) EXPECT_TRUE(Input::GetKey(name)) << name;
+    EXPECT_TRUE(Input::GetKeyDown("uP"));
+    EXPECT_FALSE(Input::GetKey("down"));
+    EXPECT_FALSE(Input::GetKey("NoSuchKey"));
+    EXPECT_EQ(Input::GetAxisRaw("VERTICAL"), 1.0f) << "the axis reads the key held under another spelling";
+
+    Input::SetAxis("Steer", 0.5f);
+    EXPECT_EQ(Input::GetAxis("steer"), 0.5f);
+    EXPECT_EQ(Input::GetAxisRaw("STEER"), 1.0f);
+
+    Input::Reset();
+    EXPECT_FALSE(Input::GetKey("Up"));
+    EXPECT_EQ(Input::GetAxis("Steer"), 0.0f);
+    Input::SetKey("Esc", true);
+    EXPECT_TRUE(Input::GetKey("escape"));
+    EXPECT_TRUE(Input::anyKey());
+    Input::BeginFrame(0.02f);
+    EXPECT_FALSE(Input::GetKeyDown("ESCAPE"));
+    EXPECT_TRUE(Input::GetKey("Escape"));
+}

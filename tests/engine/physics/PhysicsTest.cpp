@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -539,4 +540,80 @@ TEST_F(PhysicsTest, TriggerSensorOnStaticGroundIsComputedOnlyWhileSomeHandlerHea
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"ground:TriggerEnter:wheel", "car:TriggerEnter:ground"}));
     EXPECT_EQ(deaf->triggerCalls, 1);
+}
+
+TEST_F(PhysicsTest, ManyContactsBeginAndEndInOrderWhileOthersLandAndMove) {
+    // Boxes made first land last, so Bullet's manifolds come out of key order; later one box is
+    // lifted and falls back, and one moves from pad to pad within a step (one contact ends, one
+    // begins). Each box must see each pad as enter, stays, exit, enter ... and nothing else.
+    std::vector<std::string> log;
+    for (const char* name : {"west", "east"}) {
+        GameObject* pad = GameObject::Create(name);
+        pad->transform()->setPosition({name[0] == 'w' ? 0.0f : 40.0f, -0.5f, 0});
+        pad->AddComponent<BoxCollider>(Vector3{30, 1, 10});
+    }
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* b = Box("box" + std::to_string(i), {2.5f * static_cast<float>(i - 3), 0.5f + 0.4f * static_cast<float>(6 - i), 0});
+        b->AddComponent<ContactRecorder>()->log = &log;
+        boxes.push_back(b);
+    }
+    Frames(60);
+    boxes[4]->transform()->setPosition({2.5f, 3, 0});
+    Frames(10);
+    boxes[1]->transform()->SetPositionAndRotation({40, 0.5f, 0}, Quaternion::identity());
+    Frames(60);
+    for (int i = 0; i < 6; ++i) {
+        const std::string prefix = "box" + std::to_string(i) + ":Collision";
+        std::map<std::string, bool> touching;
+        std::map<std::string, int> enters;
+        for (const std::string& line : log) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            SCOPED_TRACE(line);
+            const std::string rest = line.substr(prefix.size());
+            const std::string what = rest.substr(0, rest.find(':')), other = rest.substr(rest.find(':') + 1);
+            ASSERT_TRUE(other == "west" || other == "east");
+            if (what == "Enter") {
+                EXPECT_FALSE(touching[other]);
+                touching[other] = true;
+                ++enters[other];
+            } else {
+                ASSERT_TRUE(what == "Stay" || what == "Exit");
+                EXPECT_TRUE(touching[other]);
+                if (what == "Exit") touching[other] = false;
+            }
+        }
+        const std::string pad = i == 1 ? "east" : "west";
+        EXPECT_TRUE(touching[pad]) << "box" << i << " ends at rest on " << pad;
+        EXPECT_EQ(enters[pad], i == 4 ? 2 : 1) << "box" << i;
+        if (i == 1) {
+            EXPECT_FALSE(touching["west"]);
+            EXPECT_EQ(enters["west"], 1);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, StaticCollidersMovedByHandOrThroughAParentAreSeenNextStep) {
+    // Two static colliders share one transform; dropping one must not stop the other following it.
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* wall = GameObject::Create("wall", holder->transform());
+    wall->AddComponent<BoxCollider>(Vector3{1, 4, 4});
+    auto* knob = wall->AddComponent<SphereCollider>(0.5f);
+    knob->setEnabled(false);
+    auto hitX = [] {
+        RaycastHit h;
+        return Physics::Raycast({-20, 0, 0}, {1, 0, 0}, h, 100.0f) ? h.point.x : 1e9f;
+    };
+    struct Move {
+        Transform* t;
+        Vector3 to;
+        float hit;
+    };
+    for (const Move& m : {Move{holder->transform(), {5, 0, 0}, 4.5f}, Move{wall->transform(), {-8, 0, 0}, -3.5f},
+                          Move{holder->transform(), {0, 0, 0}, -8.5f}}) {
+        if (m.t == holder->transform()) m.t->setPosition(m.to);
+        else m.t->setLocalPosition(m.to);
+        Frames(1);
+        EXPECT_NEAR(hitX(), m.hit, 1e-3f) << m.t->gameObject()->name() << " moved to " << m.to.x;
+    }
 }
