@@ -19,6 +19,10 @@ public:
     /// Step order of this behaviour's type: lower runs first in FixedUpdate, Update and
     /// LateUpdate; equal orders run in wake order. Read once, when the behaviour wakes.
     virtual int executionOrder() const { return 0; }
+    /// Whether the frame loop walks this behaviour for its step callbacks (FixedUpdate, Update,
+    /// LateUpdate) and the application events. A type that overrides none of them (a collider)
+    /// says no, so a scene of thousands of them costs the loop nothing. Read once, at wake.
+    virtual bool takesStepCallbacks() const { return true; }
 
     /// Runs the routine synchronously to its first suspension, then once per frame as it asks.
     /// Stops when the object is deactivated or destroyed. Refused (returns a done handle and logs)

@@ -76,6 +76,7 @@ bool ObjectSystem::wakeSuppressed() { return g_wakeGuards > 0; }
 
 void ObjectSystem::Register(Behaviour* b) {
     b->order_ = b->executionOrder();
+    if (!b->takesStepCallbacks()) return;  // never walked; stays off the list (listIndex_ -1)
     if (g_dispatchDepth > 0) {
         b->listIndex_ = kWaiting;
         g_waiting.push_back(b);

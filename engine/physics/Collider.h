@@ -20,6 +20,8 @@ class Transform;
 class Collider : public Behaviour {
 public:
     ~Collider() override;
+    /// Colliders have no step callbacks: the frame loop skips them (a subclass must not add any).
+    bool takesStepCallbacks() const override { return false; }
 
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool t);

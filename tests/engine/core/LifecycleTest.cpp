@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectSystem.h"
 #include "engine/core/Prefab.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -201,6 +202,31 @@ TEST_F(LifecycleTest, StepCallbacksFollowDeclaredOrderThenCreationOrder) {
                      "early:update", "first0:update", "second0:update", "late:update",
                      "early:late",   "first0:late",   "second0:late",   "late:late"};
     EXPECT_EQ(Take(), expected);
+}
+
+// A behaviour that declares no step callbacks still wakes, enables, starts and dies, but the frame
+// loop never walks it.
+class QuietRecorder : public Recorder {
+public:
+    bool takesStepCallbacks() const override { return false; }
+};
+
+TEST_F(LifecycleTest, BehaviourWithoutStepCallbacksIsNeverWalked) {
+    GameObject* quiet = GameObject::Create("quiet");
+    quiet->AddComponent<QuietRecorder>();
+    GameObject::Create("loud")->AddComponent<Recorder>();
+    const int walked = ObjectSystem::behaviourCount();
+    Frames(2);
+    quiet->SetActive(false);
+    quiet->SetActive(true);
+    Object::DestroyImmediate(quiet);
+    const V log = Take();
+    for (const char* step : {"quiet:fixed", "quiet:update", "quiet:late"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), step), 0) << step;
+    for (const char* event : {"quiet:awake", "quiet:enable", "quiet:start", "quiet:disable", "quiet:destroy"})
+        EXPECT_GE(std::count(log.begin(), log.end(), event), 1) << event;
+    EXPECT_GE(std::count(log.begin(), log.end(), "loud:update"), 2);
+    EXPECT_EQ(walked, 1) << "only the loud recorder is on the frame loop's list";
 }
 
 TEST_F(LifecycleTest, OrderHoldsForBehavioursCreatedDuringAPassAndAfterDestroys) {
