@@ -20,6 +20,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "race/TunelSetter.h"
+#include "race/TunelTrigger.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackCurve.h"
 #include "scenes/TrackLayout.h"
@@ -94,6 +96,7 @@ struct Context {
     TrackLayout* layout;
     Transform* root;
     std::mt19937 rng;
+    TunelSetter* tunnelLights = nullptr;  // darkens the sun inside the tunnels
 
     bool InTunnel(float d, float margin = 0.0f) const {
         for (const auto& t : def.tunnels)
@@ -252,6 +255,7 @@ void BuildBarriers(Context& c) {
 void BuildTunnels(Context& c) {
     if (c.def.tunnels.empty()) return;
     GameObject* parent = Child("Tunnels", c.root);
+    c.tunnelLights = parent->AddComponent<TunelSetter>();
     const float off = c.halfWidth + 1.5f, height = 6.5f;
     const Color wall{0.42f, 0.4f, 0.38f}, roof{0.3f, 0.29f, 0.28f};
     int zoneIndex = 0;
@@ -285,6 +289,7 @@ void BuildTunnels(Context& c) {
                                   s.position + Vector3{0, 3, 0}, c.Along(s));
             z->setLayer(Layer("Default"));
             z->AddComponent<BoxCollider>(Vector3{off * 2, 6, zoneLen + 2})->setTrigger(true);
+            z->AddComponent<TunelTrigger>();
             auto* m = z->AddComponent<TrackMarker>(TrackMarker::Kind::TunnelZone, zoneIndex++);
             m->distance = mid;
         }
@@ -571,6 +576,7 @@ void BuildReplayPoints(Context& c) {
 void BuildLightAndCamera(Context& c) {
     GameObject* sun = Child("Directional Light", c.root, {0, 100, 0}, Quaternion::Euler(c.def.lightPitch, c.def.lightYaw, 0));
     Light* light = sun->AddComponent<Light>();
+    if (c.tunnelLights) c.tunnelLights->sceneLight = light;
     light->color = c.def.lightColor;
     light->intensity = c.def.lightIntensity;
     light->shadows = LightShadows::Soft;
