@@ -27,12 +27,9 @@ protected:
     void SetUp() override {
         Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(1.0 / 30.0));
         SceneManager::ClearRegistry();
-        RenderConfig cfg;
-        cfg.backend = RenderBackendKind::GL;
-        cfg.headless = true;
-        cfg.width = 1280;
-        cfg.height = 720;
-        ASSERT_TRUE(RenderSystem::Init(cfg)) << "GL renderer failed to start";
+        // Offscreen GL at the default 1280x720.
+        ASSERT_TRUE(RenderSystem::Init({.backend = RenderBackendKind::GL, .headless = true}))
+            << "GL renderer failed to start";
         atlas = SpriteAtlas::Load(RALLY_UI_ATLAS_DIR "/atlas.png", RALLY_UI_ATLAS_DIR "/atlas.json");
         ASSERT_NE(atlas, nullptr);
     }
