@@ -1,11 +1,31 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-/// Named sound events of the race and the menus, music and volume.
+/// Named sound events of the race and the menus, music and volume. The race calls these by
+/// name; until the sound bank is wired they play nothing (no source, no clip: the first step
+/// of every event returns).
 class AudioController : public Behaviour {
 public:
     static inline AudioController* Instance = nullptr;
-    /// The achievement jingle; silent until the sound bank is wired.
+
+    void Go(bool play) { (void)play; }
+    void Finished(bool play) { (void)play; }
+    void CrowdClamping(bool play) { (void)play; }
+    void Drifting(bool play) { (void)play; }
+    void GameOver(bool play) { (void)play; }
+    /// Called at the finish and when a licence race ends; does nothing.
+    void GameOver() {}
+    void TimeUp(bool play) { (void)play; }
+    void TimeCounter(bool play) { (void)play; }
+    void Checkpoint(bool play) { (void)play; }
+    void TimeAlert(bool play) { (void)play; }
+    void DecreaseLevelSoundtrackVolume(bool slow, float miktar) {
+        (void)slow;
+        (void)miktar;
+    }
+    /// Destroys the audio manager's object (the race does this when it returns to the menus).
+    void StopAll();
+    /// The achievement jingle; does nothing.
     void AchievementUnlocked(bool play) { (void)play; }
 
 protected:

@@ -1,0 +1,5 @@
+#include "foundation/AudioController.h"
+
+#include "engine/core/GameObject.h"
+
+void AudioController::StopAll() { Object::Destroy(gameObject()); }

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Mesh.h"
+#include "engine/core/Ref.h"
+#include "vehicles/race/VehicleComponent.h"
+
+class Ghost;
+
+/// An AI opponent's racer slot.
+class AIComponent : public VehicleComponent {
+public:
+    Ref<Ghost> aiController;
+    MeshPtr mesh;    // body mesh given to this opponent
+    float speedFactor = 1;
+
+    void CacheComponents();
+    void ModeSettings();
+    void Destroy();
+
+    void Clear() override;
+    /// The AI always counts from route node 0, whatever node is given.
+    void SetActive(bool active, int nodeIndex) override;
+    void Reposition() override;
+    void _FixedUpdate() override;
+    void Reset() override;
+};
