@@ -43,7 +43,11 @@ void GameManager::OnDestroy() {
 
 void GameManager::ChangeAssistState(bool state) {
     options.assist = state;
-    if (LevelManager* lm = LevelManager::Instance) lm->SetAssistState(state);
+    if (LevelManager* lm = LevelManager::Instance) {
+        lm->SetAssistState();
+        // The running car takes the option at once as well, not only at the next race.
+        lm->ChangeDrivingAssistState(state);
+    }
 }
 
 void GameManager::OnSoundtrackStateChanged(bool val) {

@@ -14,6 +14,7 @@
 #include "foundation/ModeClass.h"
 #include "foundation/ReplayState.h"
 #include "foundation/UserOptions.h"
+#include "profile/UserVehicle.h"
 #include "race/LevelUIs.h"
 #include "race/SignType.h"
 #include "vehicles/race/AIComponent.h"
@@ -30,7 +31,7 @@ class Vehicle;
 class VehicleCamera;
 class VehicleController;
 struct LicenseCourse;
-struct UserVehicle;
+
 
 /// Runs one race in a track scene: prepares it for the current mode (the player's car, the
 /// opponents, the first arena checkpoint, the camera), drives the state machine and its timers,

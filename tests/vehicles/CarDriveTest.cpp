@@ -116,20 +116,21 @@ TEST_F(CarFixture, DrivingTheWrongWayRaisesTheSignAndRecovers) {
     auto* lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     Circuit();
     Spawn({0, 0, 0}, Quaternion::Euler(0, 180, 0));  // facing against the route
-    lm->playerCar = car;
+    lm->wrongWay = GameObject::Create("WrongWay");
+    lm->wrongWay->SetActive(false);
     Body()->setVelocity(car->transform()->forward() * 15);  // already driving the wrong way
     InputManager::gasPressed = true;
     float signAt = -1, recoveredAt = -1;
     for (int i = 0; i < 50 * 10 && recoveredAt < 0; ++i) {
         Frames(1);
-        if (signAt < 0 && lm->wrongWayShown) signAt = (i + 1) * 0.02f;
+        if (signAt < 0 && lm->wrongWay->activeSelf()) signAt = (i + 1) * 0.02f;
         if (car->Recovering) recoveredAt = (i + 1) * 0.02f;
     }
     std::printf("wrong-way sign at %.2f s, recovery at %.2f s\n", signAt, recoveredAt);
     ASSERT_GT(signAt, 0);
     ASSERT_GT(recoveredAt, signAt);
     EXPECT_NEAR(recoveredAt - signAt, 1.0f, 0.1f) << "put back about 1 s after the sign";
-    EXPECT_FALSE(lm->wrongWayShown) << "the sign goes with the recovery";
+    EXPECT_FALSE(lm->wrongWay->activeSelf()) << "the sign goes with the recovery";
     const Vector3 routeDir = car->wpTracker.ProgressPoint.direction;
     EXPECT_GT(Vector3::Dot(car->transform()->forward(), routeDir), 0.9f) << "facing along the route again";
 }

@@ -333,10 +333,11 @@ TEST_F(ModulesTest, AssistSteeringPausesWhileTheDriverSteers) {
 
 TEST_F(ModulesTest, AssistOptionReachesTheCar) {
     auto* lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    lm->playerCar = car;
+    lm->Player = std::make_unique<PlayerComponent>();
+    lm->Player->controller = car;
     car->SetActive(true, 0);
     EXPECT_TRUE(car->brakingAssist.Enabled);
-    lm->SetAssistState(false);
+    lm->ChangeDrivingAssistState(false);
     EXPECT_FALSE(car->brakingAssist.Enabled);
     car->isArena = true;
     car->SetDrivingAssistState(true);

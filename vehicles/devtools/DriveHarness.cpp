@@ -9,7 +9,6 @@
 #include "foundation/TrackDB.h"
 #include "foundation/VehicleDB.h"
 #include "race/GameManager.h"
-#include "race/LevelManager.h"
 #include "scenes/GameContent.h"
 #include "vehicles/car/CarAntiRollBar.h"
 #include "vehicles/car/CarSetup.h"
@@ -98,7 +97,6 @@ DriveHarness* DriveHarness::Start(const Options& options) {
     }
     harness->car = controller;
     harness->antiRollBar = body->GetComponent<CarAntiRollBar>();
-    if (LevelManager* lm = LevelManager::Instance) lm->playerCar = controller;
     controller->SetActive(true, 0);
 
     if (options.camera) {
