@@ -3,8 +3,8 @@
 // Stand-in until the AI driver is built: it keeps its flags and speed factor but does not drive.
 
 void Ghost::SetActive(bool active, int nodeIndex) {
-    (void)nodeIndex;
     Active = active;
+    startNode = nodeIndex;
 }
 
 void Ghost::Clear() { Rank = 0; }
