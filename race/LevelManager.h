@@ -166,6 +166,9 @@ public:
     void MoveAIs();
     void HideCup();
     void PrepareAchievements();
+    /// Compares a player's value with an achievement condition's threshold by `comparer`.
+    static bool CompareAchievementCondition(float m_achievementScore, float m_userScore, bool m_achievementBool,
+                                            bool m_userBool, CustomOperator comparer);
     /// Set once the race's result has been evaluated; reset by PrepareGameData and the replay start.
     bool resultEvaluated = false;
 

@@ -20,6 +20,7 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "race/LicenseManager.h"
+#include "race/LicenseUIManager.h"
 #include "services/GameAds.h"
 #include "vehicles/ai/Ghost.h"
 #include "vehicles/camera/VehicleCamera.h"
@@ -212,7 +213,7 @@ void LevelManager::SpawnAIs() {
         Log::Error("content: no opponent car template for a career race");
         return;
     }
-    ArrayUtil::Shuffle(db->ghostMeshes);
+    KelLib::Utils::ArrayUtil::Shuffle(db->ghostMeshes);
     for (int i = 0; i < kOpponents; ++i) {
         Ref<Transform> spawn;
         while (!spawn && !points->empty()) {
@@ -227,7 +228,7 @@ void LevelManager::SpawnAIs() {
         }
         auto slot = std::make_unique<AIComponent>();
         slot->spawnpoint = spawn;
-        GameObject* car = HierarchyUtil::Create(ghost, nullptr, true);
+        GameObject* car = KelLib::Utils::HierarchyUtil::Create(ghost, nullptr, true);
         slot->go = car;
         slot->Self = car ? car->transform() : nullptr;
         slot->Reset();
@@ -245,7 +246,7 @@ void LevelManager::FindPlayer() {
     if (!Game()->runVehicleId.empty()) {
         // A development run drives another catalogue car without touching the inventory.
         vehicle = Game()->GetVehicleById(Game()->runVehicleId);
-        const UserVehicle* owned = Game()->FindUserVehicle(Game()->runVehicleId);
+        const UserVehicle* owned = Game()->GetUserVehicleById(Game()->runVehicleId);
         userVehicle = std::make_unique<UserVehicle>(owned ? *owned : UserVehicle());
     } else {
         const UserVehicle* current = Game()->GetUserCurrentVehicle();
