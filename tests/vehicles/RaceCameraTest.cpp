@@ -4,6 +4,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "tests/vehicles/RaceSlotFixture.h"
+#include "vehicles/camera/SwitchCamera.h"
 #include "vehicles/camera/VehicleCamera.h"
 
 namespace {
@@ -150,6 +151,17 @@ TEST_F(RaceCameraTest, GameOverRunsTheChaseThenShowsTheFixedShotATenthOfASecondL
     Frames(1);
     shot = CamPos();
     EXPECT_LT(Vector3::Distance(shot, expected), 1e-3f);
+}
+
+TEST_F(RaceCameraTest, CameraButtonCyclesUntilTheRaceIsOver) {
+    rig->DoCameraSettings(player);
+    auto* button = GameObject::Create("CameraButton")->AddComponent<SwitchCamera>();
+    button->OnClick();
+    EXPECT_EQ(rig->mode, CamMode::FPS);
+    EXPECT_EQ(gm->options.currentCamInd, 1);
+    level->levelState = LevelState::GameOver;
+    button->OnClick();
+    EXPECT_EQ(rig->mode, CamMode::FPS);
 }
 
 TEST_F(RaceCameraTest, OneListenerMovesBetweenTheRigAndTheUICamera) {
