@@ -152,21 +152,29 @@ TEST_F(LevelUITest, ExitClearsTheMenuSeasonAndCareerNextSetsIt) {
 
 TEST_F(LevelUITest, ReplayPointsRunInOrderStopAtTheLastAndRestartOnTheNextReplay) {
     auto points = MakeReplayPoints(3);
-    lm->vehicleCamera = Make("MainCamera")->AddComponent<VehicleCamera>();
+    auto* cam = Make("MainCamera")->AddComponent<VehicleCamera>();
+    lm->vehicleCamera = cam;
     lm->Player = std::make_unique<PlayerComponent>();
     lm->Player->demo = true;
 
     lm->CacheReplayCamPoints();
     EXPECT_EQ(Enabled(points), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(cam->mode, CamMode::REPLAY);
+    EXPECT_EQ(cam->replayCamPoint.get(), points[0]);
     for (int i = 0; i < 4; ++i) lm->OnReplayTrigger();  // two moves, then past the last point
     EXPECT_EQ(lm->currentReplayPointInd, 2);
     EXPECT_EQ(Enabled(points), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(cam->replayCamPoint.get(), points[2]);
 
-    lm->CacheReplayCamPoints();  // a second replay of the same race
+    cam->SetCamMode(CamMode::TPS);  // the race ended; a second replay of the same race
+    lm->CacheReplayCamPoints();
     EXPECT_EQ(lm->currentReplayPointInd, 0);
     EXPECT_EQ(Enabled(points), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(cam->mode, CamMode::REPLAY);
+    EXPECT_EQ(cam->replayCamPoint.get(), points[0]);
     lm->OnReplayTrigger();
     EXPECT_EQ(Enabled(points), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(cam->replayCamPoint.get(), points[1]);
 }
 
 TEST_F(LevelUITest, ReplayPointsStayOffWithoutAReplayAndWithoutPoints) {
