@@ -9,7 +9,6 @@
 #include "foundation/Delegates.h"
 #include "foundation/License.h"
 #include "foundation/LicenseCourse.h"
-#include "foundation/Track.h"
 #include "race/CounterUI.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
@@ -185,8 +184,10 @@ void LevelManager::ChangeDrivingAssistState(bool state) {
 }
 
 std::string LevelManager::SonEkran() const {
+    // A plain mode is the one left after a reset: no race was chosen, so there is no screen.
     GameManager* gm = GameManager::Instance;
-    return gm ? std::string(ModeClassName(gm->currentGameMode())) : std::string();
+    const ModeClass mode = gm ? gm->currentGameMode() : ModeClass::None;
+    return mode == ModeClass::Mode ? std::string() : std::string(ModeClassName(mode));
 }
 
 std::string LevelManager::EkranDetay() const {
@@ -206,10 +207,7 @@ std::string LevelManager::EkranDetay() const {
             return "Event " + std::to_string(season + 1) + " - " + std::to_string(event + 1) + " ";
         }
         case ModeClass::Arena:
-        case ModeClass::Training: {
-            const Track* track = gm->currentTrack();
-            return "Track " + (track ? track->sceneName : std::string());
-        }
+        case ModeClass::Training: return "Track " + gm->levelTrackName();
         default: return {};
     }
 }

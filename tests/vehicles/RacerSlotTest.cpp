@@ -93,6 +93,27 @@ TEST_F(RacerSlotTest, OpponentAlwaysStartsFromTheFirstRouteNode) {
     EXPECT_EQ(ghost->startNode, 0);
 }
 
+TEST_F(RacerSlotTest, OpponentStartsOnePlayerCarLengthAheadOfItsSpawnUnlessReplaying) {
+    MakePlayer();
+    const float length = car->ExtendZ();
+    ASSERT_GT(length, 1.0f);
+    GameObject* spawn = GameObject::Create("Spawn");
+    spawn->transform()->SetPositionAndRotation({10, 0, 20}, Quaternion::Euler(0, 90, 0));  // facing +x
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "replaying" : "racing");
+        AIComponent ai;
+        ai.go = GameObject::Create("AICar");
+        ai.go->AddComponent<Ghost>();
+        ai.Self = ai.go->transform();
+        ai.spawnpoint = spawn->transform();
+        ai.demo = demo;
+        ai.Reposition();
+        const Vector3 expected = Vector3{10, 0, 20} + Vector3::right() * (demo ? 0.0f : length);
+        EXPECT_LT(Vector3::Distance(ai.Self->position(), expected), 1e-4f);
+        EXPECT_NE(ai.aiController.get(), nullptr);
+    }
+}
+
 TEST_F(RacerSlotTest, PreparedReplayStopsTheRecorderAndStepsTheReplayerOnceEnabled) {
     SetMode(ModeClass::Training);
     MakePlayer();

@@ -46,7 +46,8 @@ void AIComponent::Reposition() {
     if (!demo)
         if (Transform* self = Self.get()) {
             // Opponents start one player-car length ahead of their spawn point.
-            const VehicleController* player = LevelManager::Instance ? LevelManager::Instance->Car() : nullptr;
+            const LevelManager* level = LevelManager::Instance;
+            const VehicleController* player = level && level->Player ? level->Player->controller.get() : nullptr;
             if (player) self->setPosition(self->position() + self->forward() * player->ExtendZ());
         }
     if (!aiController)
