@@ -87,6 +87,8 @@ int LevelManager::executionOrder() const { return VehicleController::kSlotExecut
 void LevelManager::PrepareGameForMode() {
     Player = std::make_unique<PlayerComponent>();
     const ModeClass mode = CurrentGameMode();
+    // A track scene shown without a race (no mode chosen) stays as it was built.
+    if (mode == ModeClass::None) return;
     auto startLights = [this] { ShowCounter(false); };
     bool ready = true;
     switch (mode) {
