@@ -9,13 +9,18 @@
 #include "engine/render/Camera.h"
 #include "foundation/ContentError.h"
 #include "foundation/MenuTree.h"
+#include "race/CheckpointTrigger.h"
 #include "race/CounterUI.h"
 #include "race/Cup3D.h"
 #include "race/DriftPanelUI.h"
+#include "race/FinishTrigger.h"
 #include "race/HUDText.h"
 #include "race/Intro.h"
+#include "race/LevelFX.h"
 #include "race/LevelManager.h"
+#include "race/SignTrigger.h"
 #include "scenes/TrackLayout.h"
+#include "scenes/TrackMarker.h"
 #include "tests/scenes/SceneFixture.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
@@ -86,6 +91,17 @@ TEST_F(RaceSceneTest, EveryTrackHasWhatTheRaceNeeds) {
             EXPECT_NE(p->gameObject()->GetComponent<ReplayCameraPoint>(), nullptr);
             EXPECT_NE(p->gameObject()->GetComponent<ReplayCameraTrigger>(), nullptr);
         }
+
+        // The trigger components on the markers: finish, arena checkpoint, each corner sign.
+        EXPECT_NE(layout->finish->gameObject()->GetComponent<FinishTrigger>(), nullptr);
+        EXPECT_NE(layout->checkpoint->gameObject()->GetComponent<CheckpointTrigger>(), nullptr);
+        ASSERT_GT(layout->signs->childCount(), 0);
+        for (Transform* t : layout->signs->children()) {
+            auto* trigger = t->gameObject()->GetComponent<SignTrigger>();
+            ASSERT_NE(trigger, nullptr) << t->name();
+            EXPECT_EQ(trigger->sign, t->gameObject()->GetComponent<TrackMarker>()->sign) << t->name();
+        }
+        EXPECT_NE(GameObject::FindObjectOfType<LevelFX>(), nullptr);
 
         // The UI fields the level switches, the control layouts under one parent.
         EXPECT_TRUE(lm->intro && lm->ingamePanel && lm->playingStateUIs && lm->replayStateUIs && lm->driftUI &&
