@@ -8,6 +8,7 @@ public:
     bool Active = false;
     int Rank = 0;
     float speedFactor = 1;
+    int startNode = 0;  // the route node its progress counts from
 
     void SetActive(bool active, int nodeIndex);
     void Clear();
