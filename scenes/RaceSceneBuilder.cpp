@@ -1,0 +1,155 @@
+#include "scenes/RaceSceneBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/ContentError.h"
+#include "race/CounterUI.h"
+#include "race/Cup3D.h"
+#include "race/LevelManager.h"
+#include "scenes/LevelUIBuilder.h"
+#include "scenes/MeshBuilder.h"
+#include "scenes/TrackDefinition.h"
+#include "scenes/TrackLayout.h"
+#include "scenes/TrackMarker.h"
+#include "vehicles/camera/VehicleCamera.h"
+#include "vehicles/replay/ReplayCameraPoint.h"
+#include "vehicles/route/WaypointRoute.h"
+
+namespace {
+using KelLib::WaypointSystem::RouteType;
+using KelLib::WaypointSystem::WaypointRoute;
+
+// The UI camera stands far below the track; the cup floats in its view, drawn over the scene.
+const Vector3 kUICameraPosition{0, -500, 0};
+const Vector3 kCupOffset{0, 0.55f, 4.2f};  // from the UI camera: upper middle of the screen
+
+int UILayer() {
+    const int l = LayerMask::NameToLayer("UI");
+    return l < 0 ? 5 : l;
+}
+
+void WaypointRouteOn(TrackLayout& layout) {
+    GameObject* go = layout.route->gameObject();
+    auto* route = go->GetComponent<WaypointRoute>();
+    if (!route) route = go->AddComponent<WaypointRoute>();
+    route->routeType = layout.closed ? RouteType::ClosedCircuit : RouteType::OpenRoute;
+    route->CollectChildWaypoints();
+}
+
+VehicleCamera* CameraRig(TrackLayout& layout, int uiLayer) {
+    GameObject* go = layout.mainCamera->gameObject();
+    Camera* cam = go->GetComponent<Camera>();
+    cam->cullingMask &= ~(1u << uiLayer);
+    auto* rig = go->AddComponent<VehicleCamera>();
+    rig->Cam3D = cam;
+    // Open routes are driven with the rally chase style, circuits with the arcade one.
+    rig->camType = layout.closed ? VehicleCamera::CamType::Arcade : VehicleCamera::CamType::Rally;
+    rig->tiltPivot = go->transform();
+    return rig;
+}
+
+GameObject* UICamera(Transform* root, int uiLayer) {
+    GameObject* go = GameObject::Create("UI Camera", root);
+    go->setLayer(uiLayer);
+    go->transform()->SetPositionAndRotation(kUICameraPosition, Quaternion::identity());
+    Camera* cam = go->AddComponent<Camera>();
+    cam->cullingMask = 1u << uiLayer;
+    cam->clearFlags = CameraClearFlags::Depth;
+    cam->depth = 10;
+    cam->fieldOfView = 30;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 20;
+    // The one listener of the scene while the race runs; the rig takes it for replays.
+    go->AddComponent<AudioListener>();
+    return go;
+}
+
+MeshPtr TrophyMesh() {
+    MeshBuilder mb;
+    const Color c = Color::white();  // the cup's material gives the colour
+    mb.Box({0, 0.06f, 0}, {0.5f, 0.12f, 0.5f}, c * 0.8f);
+    mb.Box({0, 0.17f, 0}, {0.36f, 0.1f, 0.36f}, c * 0.9f);
+    mb.Cylinder({0, 0.36f, 0}, Vector3::up(), 0.05f, 0.28f, 10, c);
+    mb.Cylinder({0, 0.53f, 0}, Vector3::up(), 0.12f, 0.06f, 14, c);
+    mb.Cylinder({0, 0.75f, 0}, Vector3::up(), 0.24f, 0.4f, 18, c);
+    mb.Cylinder({0, 0.97f, 0}, Vector3::up(), 0.27f, 0.05f, 18, c);
+    mb.Box({-0.3f, 0.78f, 0}, {0.1f, 0.22f, 0.05f}, c * 0.9f);
+    mb.Box({0.3f, 0.78f, 0}, {0.1f, 0.22f, 0.05f}, c * 0.9f);
+    return mb.Build("Trophy");
+}
+
+GameObject* CupObject(Transform* uiCamera, int uiLayer) {
+    GameObject* go = GameObject::Create("Cup3D", uiCamera);
+    go->setLayer(uiLayer);
+    go->transform()->setLocalPosition(kCupOffset);
+    go->transform()->setLocalRotation(Quaternion::Euler(0, 200, 0));
+    go->AddComponent<MeshFilter>(TrophyMesh());
+    go->AddComponent<MeshRenderer>(MakeMaterial(Shader::Lit, Color::white(), "Trophy"));
+    auto* cup = go->AddComponent<Cup3D>();
+    cup->bronz = Color{0.80f, 0.50f, 0.25f, 1.0f};
+    cup->silver = Color{0.78f, 0.80f, 0.84f, 1.0f};
+    go->SetActive(false);  // shown at game over
+    return go;
+}
+
+// The driving line of the assist: a thin dashed ribbon along the route's waypoints.
+GameObject* AssistLine(TrackLayout& layout, Transform* root) {
+    MeshBuilder mb;
+    const Color col{0.25f, 0.95f, 0.45f};
+    const auto& wps = layout.waypoints;
+    const size_t n = wps.size();
+    const size_t segments = layout.closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const Vector3 a = wps[i]->position(), b = wps[(i + 1) % n]->position();
+        const Vector3 dir = b - a;
+        const Vector3 side = Vector3::Cross(Vector3::up(), dir).normalized() * 0.18f;
+        // The first half of each waypoint gap: a dash every 20 m.
+        const Vector3 lift{0, 0.04f, 0};
+        const Vector3 mid = a + dir * 0.5f;
+        mb.Quad(a - side + lift, mid - side + lift, mid + side + lift, a + side + lift, col);
+    }
+    GameObject* go = GameObject::Create("Assist", root);
+    go->setTag("Assist");
+    go->AddComponent<MeshFilter>(mb.Build(layout.sceneName + "_Assist"));
+    go->AddComponent<MeshRenderer>(MakeMaterial(Shader::Unlit, Color::white(), "Assist"));
+    return go;
+}
+
+void ReplayPoints(TrackLayout& layout) {
+    for (Transform* t : layout.replayPositions->children())
+        if (!t->gameObject()->GetComponent<ReplayCameraPoint>()) t->gameObject()->AddComponent<ReplayCameraPoint>();
+}
+}  // namespace
+
+void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, GameObject* root) {
+    if (def.startLights < kMinStartLights)
+        throw ContentError(def.sceneName, "startLights",
+                           "a race needs at least " + std::to_string(kMinStartLights) + " start lights, got " +
+                               std::to_string(def.startLights));
+    const int uiLayer = UILayer();
+    Transform* rt = root->transform();
+
+    // Created inactive: it wakes (and prepares the race) only once the scene holds everything.
+    GameObject* managerGo = GameObject::Create("LevelManager", rt);
+    managerGo->SetActive(false);
+    auto* lm = managerGo->AddComponent<LevelManager>();
+
+    WaypointRouteOn(layout);
+    lm->vehicleCamera = CameraRig(layout, uiLayer);
+    GameObject* uiCam = UICamera(rt, uiLayer);
+    lm->cupObj = CupObject(uiCam->transform(), uiLayer);
+    lm->assist = AssistLine(layout, rt);
+    ReplayPoints(layout);
+    lm->checkpointFirstPos = layout.checkpointFirstPos;
+    lm->checkpointObj = layout.checkpoint;
+    LevelUIBuilder::Build(*lm, def.startLights);
+
+    managerGo->SetActive(true);
+}
