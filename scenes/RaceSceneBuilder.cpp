@@ -20,6 +20,7 @@
 #include "scenes/TrackMarker.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
+#include "vehicles/replay/ReplayCameraTrigger.h"
 #include "vehicles/route/WaypointRoute.h"
 
 namespace {
@@ -28,7 +29,7 @@ using KelLib::WaypointSystem::WaypointRoute;
 
 // The UI camera stands far below the track; the cup floats in its view, drawn over the scene.
 const Vector3 kUICameraPosition{0, -500, 0};
-const Vector3 kCupOffset{0, 0.55f, 4.2f};  // from the UI camera: upper middle of the screen
+const Vector3 kCupOffset{0, 1.75f, 11.0f};  // from the UI camera: above the results window
 
 int UILayer() {
     const int l = LayerMask::NameToLayer("UI");
@@ -122,9 +123,13 @@ GameObject* AssistLine(TrackLayout& layout, Transform* root) {
     return go;
 }
 
+// Each replay point is a camera position and, through its trigger box, the switch to it.
 void ReplayPoints(TrackLayout& layout) {
-    for (Transform* t : layout.replayPositions->children())
-        if (!t->gameObject()->GetComponent<ReplayCameraPoint>()) t->gameObject()->AddComponent<ReplayCameraPoint>();
+    for (Transform* t : layout.replayPositions->children()) {
+        GameObject* go = t->gameObject();
+        if (!go->GetComponent<ReplayCameraPoint>()) go->AddComponent<ReplayCameraPoint>();
+        if (!go->GetComponent<ReplayCameraTrigger>()) go->AddComponent<ReplayCameraTrigger>();
+    }
 }
 }  // namespace
 
