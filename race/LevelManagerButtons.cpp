@@ -100,6 +100,8 @@ void LevelManager::WatchReplayButton() {
     CacheReplayCamPoints();
     ChangeLevelState(LevelState::Initialize);
     SetAssistState();
+    // The cup belongs to the results, which the counter's showing closes.
+    HideCup();
     ShowCounter(true);
 }
 
