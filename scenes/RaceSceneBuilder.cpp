@@ -6,13 +6,19 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/ContentError.h"
+#include "race/CheckpointTrigger.h"
 #include "race/CounterUI.h"
 #include "race/Cup3D.h"
+#include "race/FinishTrigger.h"
+#include "race/LevelFX.h"
 #include "race/LevelManager.h"
+#include "race/SignTrigger.h"
 #include "scenes/LevelUIBuilder.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackDefinition.h"
@@ -20,6 +26,7 @@
 #include "scenes/TrackMarker.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
+#include "vehicles/replay/ReplayCameraTrigger.h"
 #include "vehicles/route/WaypointRoute.h"
 
 namespace {
@@ -28,7 +35,7 @@ using KelLib::WaypointSystem::WaypointRoute;
 
 // The UI camera stands far below the track; the cup floats in its view, drawn over the scene.
 const Vector3 kUICameraPosition{0, -500, 0};
-const Vector3 kCupOffset{0, 0.55f, 4.2f};  // from the UI camera: upper middle of the screen
+const Vector3 kCupOffset{0, 1.75f, 11.0f};  // from the UI camera: above the results window
 
 int UILayer() {
     const int l = LayerMask::NameToLayer("UI");
@@ -122,9 +129,61 @@ GameObject* AssistLine(TrackLayout& layout, Transform* root) {
     return go;
 }
 
+constexpr const char* kCrashSparks = "MetalCrashSparks";
+
+// The race components on the builder's markers: finish line, arena checkpoint, corner signs.
+void MarkerTriggers(GameObject* root) {
+    for (TrackMarker* m : root->GetComponentsInChildren<TrackMarker>(true)) {
+        GameObject* go = m->gameObject();
+        switch (m->kind) {
+            case TrackMarker::Kind::Finish:
+                if (!go->GetComponent<FinishTrigger>()) go->AddComponent<FinishTrigger>();
+                break;
+            case TrackMarker::Kind::Checkpoint:
+                if (!go->GetComponent<CheckpointTrigger>()) go->AddComponent<CheckpointTrigger>();
+                break;
+            case TrackMarker::Kind::Sign:
+                if (!go->GetComponent<SignTrigger>()) go->AddComponent<SignTrigger>()->sign = m->sign;
+                break;
+            default: break;
+        }
+    }
+}
+
+// Sparks of metal scraping along a barrier: a short burst the cars' scrape effect moves.
+void RegisterCrashSparks() {
+    if (Prefab::Find(kCrashSparks)) return;
+    Prefab::Register(kCrashSparks, [](GameObject& go) {
+        auto* ps = go.AddComponent<ParticleSystem>();
+        ps->main.loop = false;
+        ps->main.playOnAwake = false;
+        ps->main.duration = 0.3f;
+        ps->main.startLifetime = MinMaxCurve(0.15f, 0.35f);
+        ps->main.startSpeed = MinMaxCurve(3.0f, 7.0f);
+        ps->main.startSize = MinMaxCurve(0.04f, 0.09f);
+        ps->main.startColor = MinMaxGradient(Color{1.0f, 0.85f, 0.4f}, Color{1.0f, 0.55f, 0.15f});
+        ps->main.gravityModifier = 1.0f;
+        ps->main.maxParticles = 60;
+        ps->emission.rateOverTime = MinMaxCurve(0.0f);
+        ps->shape.angle = 50.0f;
+        ps->material = MakeMaterial(Shader::ParticleAdditive, Color::white(), "Sparks");
+    });
+}
+
+GameObject* LevelEffects(Transform* root) {
+    RegisterCrashSparks();
+    GameObject* go = GameObject::Create("LevelFX", root);
+    go->AddComponent<LevelFX>()->metalCrashParticle = kCrashSparks;
+    return go;
+}
+
+// Each replay point is a camera position and, through its trigger box, the switch to it.
 void ReplayPoints(TrackLayout& layout) {
-    for (Transform* t : layout.replayPositions->children())
-        if (!t->gameObject()->GetComponent<ReplayCameraPoint>()) t->gameObject()->AddComponent<ReplayCameraPoint>();
+    for (Transform* t : layout.replayPositions->children()) {
+        GameObject* go = t->gameObject();
+        if (!go->GetComponent<ReplayCameraPoint>()) go->AddComponent<ReplayCameraPoint>();
+        if (!go->GetComponent<ReplayCameraTrigger>()) go->AddComponent<ReplayCameraTrigger>();
+    }
 }
 }  // namespace
 
@@ -147,6 +206,8 @@ void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, Ga
     lm->cupObj = CupObject(uiCam->transform(), uiLayer);
     lm->assist = AssistLine(layout, rt);
     ReplayPoints(layout);
+    MarkerTriggers(root);
+    LevelEffects(rt);
     lm->checkpointFirstPos = layout.checkpointFirstPos;
     lm->checkpointObj = layout.checkpoint;
     LevelUIBuilder::Build(*lm, def.startLights);

@@ -3,6 +3,8 @@
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/SimulatedGameServices.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/WidgetTools.h"
 #include "foundation/CareerEvent.h"
@@ -394,4 +396,32 @@ TEST_F(GameManagerTest, UpdateStaticsChangesAllTimeAndTrackOnlyAndFindTrackByNam
     Track* first = gm->Tracks()[0];
     EXPECT_EQ(gm->FindTrackByName(first->sceneName), first);
     EXPECT_EQ(gm->FindTrackByName("NoSuchTrack"), nullptr);
+}
+
+// The game-services object answers from the platform's services: signed out, no score leaves
+// the game; signed in, the score reaches the leaderboard.
+TEST_F(GameManagerTest, GameServicesSignInAndScoresGoThroughThePlatformServices) {
+    PlatformServices::ResetForTests();
+    SimulatedGameServices& sim = PlatformServices::simulatedGameServices();
+    sim.settings().signInDelay = 0.1;
+    GSObject& gs = *gm->social.gameServices;
+    EXPECT_FALSE(gm->IsGsLoggedIn());
+    gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
+    EXPECT_EQ(sim.calls().Count("ReportScore"), 0) << "signed out: nothing is sent";
+
+    std::vector<bool> answers;
+    int key;
+    Delegates::OnServiceLoggedIn.Subscribe(&key, [&](SocialMediaName, bool ok) { answers.push_back(ok); });
+    gs.Login();
+    EXPECT_TRUE(answers.empty()) << "the answer comes later";
+    Frames(10);
+    Delegates::OnServiceLoggedIn.Unsubscribe(&key);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(gs.isLoginFinished());
+    EXPECT_TRUE(gm->IsGsLoggedIn());
+    gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
+    ASSERT_EQ(sim.calls().Count("ReportScore"), 1);
+    EXPECT_EQ(sim.calls().Last("ReportScore")->args, (std::vector<std::string>{"61250", "lb_ForestCircuit_time"}));
+    EXPECT_EQ(sim.settings().leaderboards["lb_ForestCircuit_time"].score, 61250);
+    PlatformServices::ResetForTests();
 }

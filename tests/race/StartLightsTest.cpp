@@ -1,5 +1,5 @@
 // The start lights' count on the engine clock: which light is lit when, when the race start is
-// called, and the showings that must start nothing.
+// called, and the showings that must start nothing; the fade cover's three fades.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "foundation/Delegates.h"
 #include "race/CounterUI.h"
+#include "engine/ui/Panel.h"
+#include "race/Intro.h"
 #include "race/LevelManager.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -130,4 +132,34 @@ TEST_F(StartLightsTest, ExitingTheReplayDuringTheLightsStopsThemBeforeTheAbort) 
     EXPECT_EQ(Lit(c), -1);
     Frames(250);
     EXPECT_FALSE(c->ok);
+}
+
+TEST_F(StartLightsTest, CoverFadesAfterItsWaitAndHides) {
+    const struct {
+        void (Intro::*fade)();
+        double wait, length;
+    } fades[] = {{&Intro::OnLevelSetted, 1.0, 2.0}, {&Intro::Refresh, 0.35, 0.6}, {&Intro::LongRefresh, 1.2, 1.0}};
+    for (const auto& f : fades) {
+        SCOPED_TRACE(f.wait);
+        GameObject* cover = GameObject::Create("Cover");
+        Panel* panel = cover->AddComponent<Panel>();
+        auto* intro = cover->AddComponent<Intro>();
+        panel->setAlpha(0.3f);  // left part-faded by an earlier fade
+        cover->SetActive(false);
+        cover->SetActive(true);
+        (intro->*f.fade)();
+        const double start = Time::time();
+        EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+        RunTo(start, f.wait - 0.04);
+        EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+        RunTo(start, f.wait + f.length * 0.5);
+        EXPECT_GT(panel->alpha(), 0.2f);
+        EXPECT_LT(panel->alpha(), 0.8f);
+        RunTo(start, f.wait + f.length + 0.1);
+        EXPECT_TRUE(cover->activeSelf());
+        EXPECT_NEAR(panel->alpha(), 0.0f, 1e-3);
+        RunTo(start, f.wait + f.length + 0.26);
+        EXPECT_FALSE(cover->activeSelf());
+        Object::DestroyImmediate(cover);
+    }
 }
