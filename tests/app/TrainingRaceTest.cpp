@@ -45,7 +45,7 @@ protected:
 
     /// One race of the track with the script's text; the run's exit code, the report in `report`.
     int Race(const std::string& track, const std::string& script, nlohmann::json& report,
-             const std::string& telemetry = "") {
+             const std::vector<std::string>& extra = {}) {
         const fs::path scriptPath = dir_ / "input.script";
         const fs::path reportPath = dir_ / "report.json";
         std::ofstream(scriptPath) << script;
@@ -56,7 +56,7 @@ protected:
                                          (dir_ / "data").string(), "--play", "training:" + track, "--input-script",
                                          scriptPath.string(), "--race-report", reportPath.string(), "--frames",
                                          "60000"};
-        if (!telemetry.empty()) args.insert(args.end(), {"--telemetry", telemetry});
+        args.insert(args.end(), extra.begin(), extra.end());
         const int code = RallyApp(RallyOptions::Parse(args)).Run();
         reportText = fs::exists(reportPath) ? ReadAll(reportPath) : "";
         report = nlohmann::json::parse(reportText, nullptr, false);
@@ -111,4 +111,14 @@ TEST_F(TrainingRace, StartingLateMissesTheBronzeTime) {
     EXPECT_GE(consolation, 100);
     EXPECT_LE(consolation, 799);
     EXPECT_EQ(r["moneyPaid"], r["money"]);
+}
+
+// --vehicle puts another catalogue car on the grid for the run: the same drive takes another time.
+TEST_F(TrainingRace, AnotherCatalogueCarDrivesTheRun) {
+    nlohmann::json standard, other;
+    ASSERT_EQ(Race("ForestCircuit", "0 key_down Up\n", standard), 0);
+    ASSERT_EQ(Race("ForestCircuit", "0 key_down Up\n", other, {"--vehicle", "ArvenaBastion"}), 0);
+    ASSERT_TRUE(standard.is_object() && other.is_object()) << reportText;
+    EXPECT_NE(standard["lapTime"], other["lapTime"]);
+    EXPECT_EQ(other["balanceBefore"], standard["balanceBefore"]);
 }
