@@ -26,6 +26,8 @@
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/car/CarSetup.h"
 #include "vehicles/car/VehicleController.h"
+#include "vehicles/replay/ObjectRecorder.h"
+#include "vehicles/replay/ObjectReplayer.h"
 
 namespace {
 GameManager* Game() { return GameManager::Instance; }
@@ -178,6 +180,9 @@ void LevelManager::SpawnPlayer() {
     // The templates carry no controller: the spawned body becomes a driven car here.
     if (!car->GetComponent<VehicleController>())
         CarSetup::Apply(car, vehicle->currentSpec.technicSpec, CurrentGameMode() == ModeClass::Arena);
+    // The player's car records its run and plays it back in the replay.
+    if (!car->GetComponent<ObjectRecorder>()) car->AddComponent<ObjectRecorder>();
+    if (!car->GetComponent<ObjectReplayer>()) car->AddComponent<ObjectReplayer>();
     Player->go = car;
     Player->Self = car->transform();
     // The catalogue record keeps the camera anchors of the car in force.
