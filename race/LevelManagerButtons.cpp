@@ -12,14 +12,11 @@
 #include "race/CounterUI.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "services/Analytics.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/car/VehicleController.h"
 #include "vehicles/controls/InputManager.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
-#if __has_include("services/Analytics.h")
-#include "services/Analytics.h"
-#define RALLY_HAS_ANALYTICS 1
-#endif
 
 namespace {
 constexpr int kMenuFrameRate = 30;
@@ -103,6 +100,8 @@ void LevelManager::WatchReplayButton() {
     CacheReplayCamPoints();
     ChangeLevelState(LevelState::Initialize);
     SetAssistState();
+    // The cup belongs to the results, which the counter's showing closes.
+    HideCup();
     ShowCounter(true);
 }
 
@@ -218,13 +217,10 @@ void LevelManager::OnApplicationFocus(bool focused) {
 
 // The quit event of a race scene: once per focus, only with a mode; a failure is ignored.
 void LevelManager::OnApplicationQuit() {
-    if (reported || SonEkran().empty()) return;
-#ifdef RALLY_HAS_ANALYTICS
-    if (!Analytics::Instance) return;
+    if (!Analytics::Instance || reported || SonEkran().empty()) return;
     try {
         Analytics::Instance->OyundanCikti(SonEkran(), EkranDetay());
     } catch (const std::exception&) {
     }
     reported = true;
-#endif
 }

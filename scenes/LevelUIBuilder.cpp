@@ -225,7 +225,10 @@ void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     k.Action("EXIT", results->gameObject(), "button_orange", -330, -200, lm, &LevelManager::ExitButton);
     k.Action("RETRY", results->gameObject(), "button_green", 0, -200, lm, &LevelManager::ReloadButton);
     k.Action("REPLAY", results->gameObject(), "button", 330, -200, lm, &LevelManager::WatchReplayButton);
-    k.Action("NEXT", results->gameObject(), "button_green", 0, -60, lm, &LevelManager::CareerNextButton);
+    // The next event exists only in a career; a track reload builds the scene again.
+    Button* next = k.Action("NEXT", results->gameObject(), "button_green", 0, -60, lm, &LevelManager::CareerNextButton);
+    GameManager* gm = GameManager::Instance;
+    next->gameObject()->SetActive(gm && gm->isCareerMode());
     lm.gameOverPanel = results;
 }
 

@@ -14,6 +14,7 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "race/Training.h"
+#include "services/Analytics.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/controls/InputManager.h"
@@ -224,4 +225,34 @@ TEST_F(LevelUITest, QuitScreenNameAndDetailByMode) {
 
     GameManager::Instance = nullptr;
     EXPECT_EQ(lm->SonEkran(), "");
+}
+
+// The quit and focus handlers as the engine calls them, on a manager that never wakes.
+struct QuitProbe : LevelManager {
+    using LevelManager::OnApplicationFocus;
+    using LevelManager::OnApplicationQuit;
+};
+
+TEST_F(LevelUITest, QuitIsReportedOncePerFocusOnlyWithAModeAndAnAnalyticsObject) {
+    GameObject* go = Make("Probe", nullptr, false);
+    auto* probe = go->AddComponent<QuitProbe>();
+    probe->OnApplicationQuit();  // no analytics object, no mode
+    EXPECT_FALSE(probe->reported);
+
+    Analytics analytics;
+    Analytics::Instance = &analytics;
+    probe->OnApplicationQuit();  // a plain mode: no screen to report
+    EXPECT_FALSE(probe->reported);
+    Track track;
+    track.sceneName = "ForestCircuit";
+    gm->mode = std::make_unique<Training>(track, nullptr);
+    probe->OnApplicationQuit();
+    EXPECT_TRUE(probe->reported);
+    probe->OnApplicationFocus(false);
+    EXPECT_TRUE(probe->reported);
+    probe->OnApplicationFocus(true);
+    EXPECT_FALSE(probe->reported);
+    Analytics::Instance = nullptr;
+    probe->OnApplicationQuit();
+    EXPECT_FALSE(probe->reported);
 }
