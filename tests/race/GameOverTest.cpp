@@ -4,6 +4,7 @@
 
 #include "foundation/Track.h"
 #include "tests/race/LevelFixture.h"
+#include "vehicles/replay/ObjectRecorder.h"
 
 namespace {
 class GameOverTest : public LevelFixture {};
@@ -159,4 +160,28 @@ TEST_F(GameOverTest, GameOverTwiceEvaluatesOnce) {
     level->PrepareGameData();
     level->Data->lapTimer = 45;
     EXPECT_EQ(FinishRace(), 2000) << "the next race is evaluated again";
+}
+
+// The player's recorder stops one second after the end, unless the level manager is gone by
+// then (a scene change): the delayed stop dies with it.
+TEST_F(GameOverTest, RecorderStopsASecondLaterAndNotAfterTheManagerIsGone) {
+    for (bool destroyFirst : {false, true}) {
+        SCOPED_TRACE(destroyFirst);
+        if (!level) level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        TrackRace(ModeClass::Training);
+        level->PrepareGameData();
+        auto* recorder = GameObject::Create("Car")->AddComponent<ObjectRecorder>();
+        level->Player = std::make_unique<PlayerComponent>();
+        level->Player->recorder = recorder;
+        recorder->StartNewRecording(0.12f);
+        FinishRace();
+        Frames(40);  // 0.8 s
+        EXPECT_TRUE(recorder->canRecording);
+        if (destroyFirst) {
+            Object::DestroyImmediate(level->gameObject());
+            level = nullptr;
+        }
+        Frames(20);
+        EXPECT_EQ(recorder->canRecording, destroyFirst);
+    }
 }
