@@ -4,6 +4,7 @@
 
 #include "foundation/Track.h"
 #include "tests/race/LevelFixture.h"
+#include "race/Cup3D.h"
 #include "vehicles/replay/ObjectRecorder.h"
 
 namespace {
@@ -184,4 +185,44 @@ TEST_F(GameOverTest, RecorderStopsASecondLaterAndNotAfterTheManagerIsGone) {
         Frames(20);
         EXPECT_EQ(recorder->canRecording, destroyFirst);
     }
+}
+
+// The end of a replay shows the results again (the cup comes back) and pays nothing; the finish
+// line crossed in the replay ends it too. A missing cup object is skipped.
+TEST_F(GameOverTest, ReplayGameOverShowsTheResultsAgainAndPaysNothing) {
+    TrackRace(ModeClass::Training);
+    Cups({40, 3000}, {50, 2000}, {60, 1000}, 0);
+    GameObject* cup = GameObject::Create("Cup");
+    cup->AddComponent<Cup3D>();
+    level->cupObj = cup;
+    level->Data->lapTimer = 35;
+    EXPECT_EQ(FinishRace(), 3000);
+    Frames(10);  // past the 0.1 s wait of the results
+    EXPECT_TRUE(cup->activeSelf()) << "a gold run shows its cup";
+
+    for (bool byFinishLine : {false, true}) {
+        SCOPED_TRACE(byFinishLine);
+        level->HideCup();  // the replay start hides it
+        level->Player = std::make_unique<PlayerComponent>();
+        level->Player->demo = true;
+        level->levelState = LevelState::Initialize;
+        level->ChangeLevelState(LevelState::Started);
+        EXPECT_FALSE(level->resultEvaluated) << "a replay start clears the flag";
+        const int money = gm->finance.money;
+        if (byFinishLine) level->OnFinishTriggered();
+        else Delegates::OnReplayStateChanged.Raise(ReplayState::PlaybackFinished);
+        EXPECT_EQ(level->levelState, LevelState::GameOver);
+        Frames(10);
+        EXPECT_TRUE(cup->activeSelf()) << "the results again";
+        EXPECT_EQ(gm->finance.money, money) << "a replay pays nothing";
+    }
+
+    level->cupObj = nullptr;
+    level->m_cup = nullptr;
+    level->Player->demo = false;
+    level->PrepareGameData();
+    level->Data->lapTimer = 35;
+    EXPECT_EQ(FinishRace(), 3000);
+    Frames(10);  // no cup object: the sequence skips it
+    EXPECT_EQ(level->levelState, LevelState::GameOver);
 }
