@@ -81,9 +81,14 @@ TEST_F(GameOverTest, TrainingArenaAndCapsTable) {
         level->Data->totalDrift = row.totalDrift;
         const int paid = FinishRace();
         EXPECT_EQ(paid, level->Data->money);
-        if (row.randomPart) ExpectRandomPart(paid - row.fixedMoney);
-        else EXPECT_EQ(paid, row.fixedMoney);
-        if (row.mode == ModeClass::Arena) EXPECT_EQ(level->Data->checkpointMoney, row.checkpoints * 100);
+        if (row.randomPart) {
+            ExpectRandomPart(paid - row.fixedMoney);
+        } else {
+            EXPECT_EQ(paid, row.fixedMoney);
+        }
+        if (row.mode == ModeClass::Arena) {
+            EXPECT_EQ(level->Data->checkpointMoney, row.checkpoints * 100);
+        }
         EXPECT_EQ(level->Data->driftMoney, row.totalDrift > 0 ? 124 : 0);
     }
 }

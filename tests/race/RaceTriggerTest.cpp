@@ -108,7 +108,9 @@ TEST_F(RaceTriggerTest, BrakeCourseStopBoxTable) {
         if (row.thenLeave) MoveCar({0, 0, 40});
         EXPECT_EQ(level->levelState, row.end);
         EXPECT_EQ(level->deneme == 1, row.passed) << "a pass resets the attempts";
-        if (row.end == LevelState::GameOver && !row.passed) EXPECT_EQ(level->Data->money, 0);
+        if (row.end == LevelState::GameOver && !row.passed) {
+            EXPECT_EQ(level->Data->money, 0);
+        }
     }
 }
 
