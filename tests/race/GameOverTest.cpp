@@ -231,3 +231,39 @@ TEST_F(GameOverTest, ReplayGameOverShowsTheResultsAgainAndPaysNothing) {
     Frames(10);  // no cup object: the sequence skips it
     EXPECT_EQ(level->levelState, LevelState::GameOver);
 }
+
+// Achievement candidates: not completed, of this mode or none, sorted by the first condition
+// checked at run time or at game over.
+TEST_F(GameOverTest, AchievementCandidatesByTheirFirstTimedCondition) {
+    TrackRace(ModeClass::Training);
+    auto cond = [](AchievementCheckTime t) {
+        AchieveCondition c;
+        c.checkTime = t;
+        return c;
+    };
+    auto make = [&](const char* id, ModeClass mode, bool done, std::vector<AchieveCondition> conds) {
+        Achievement a;
+        a.achievementId = id;
+        a.mode = mode;
+        a.completed = done;
+        a.conditions = std::move(conds);
+        return a;
+    };
+    using T = AchievementCheckTime;
+    ASSERT_NE(gm->achievementsDB(), nullptr);
+    gm->achievementsDB()->achievements = {
+        make("runtime", ModeClass::None, false, {cond(T::Runtime)}),
+        make("custom then game over", ModeClass::Training, false, {cond(T::Custom), cond(T::GameOver), cond(T::Runtime)}),
+        make("done", ModeClass::None, true, {cond(T::Runtime)}),
+        make("arena only", ModeClass::Arena, false, {cond(T::Runtime)}),
+        make("custom only", ModeClass::None, false, {cond(T::Custom)}),
+    };
+    level->PrepareAchievements();
+    auto ids = [](const std::vector<Achievement*>& list) {
+        std::vector<std::string> out;
+        for (const Achievement* a : list) out.push_back(a->achievementId);
+        return out;
+    };
+    EXPECT_EQ(ids(level->runtimeAchievements), std::vector<std::string>{"runtime"});
+    EXPECT_EQ(ids(level->gameOverAchievements), std::vector<std::string>{"custom then game over"});
+}
