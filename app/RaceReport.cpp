@@ -1,6 +1,8 @@
 #include "app/RaceReport.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +37,13 @@ const char* CupName(const GameData& d) {
     case CupType::Bronz: return "bronze";
     }
     return "none";
+}
+
+// A float as the double with the same shortest decimal text, so the file reads "69.467026".
+double Shortest(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::strtod(std::string(buf, end).c_str(), nullptr) : static_cast<double>(v);
 }
 
 // The run ends this long (game time) after the report, so the last frame shows the game over.
@@ -96,9 +105,9 @@ std::string RaceReport::Text(const std::string& mode, const std::string& track, 
     j["cup"] = CupName(d);
     j["rank"] = d.rank;
     j["racers"] = racers;
-    j["lapTime"] = d.gameTime;
-    j["countdownLeft"] = d.countDownTimer;
-    j["totalDrift"] = d.totalDrift;
+    j["lapTime"] = Shortest(d.gameTime);
+    j["countdownLeft"] = Shortest(d.countDownTimer);
+    j["totalDrift"] = Shortest(d.totalDrift);
     j["checkpoints"] = d.totalCheckpoints;
     j["checkpointMoney"] = d.checkpointMoney;
     j["driftMoney"] = d.driftMoney;

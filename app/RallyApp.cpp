@@ -1,13 +1,12 @@
 #include "app/RallyApp.h"
 
-#include "app/PlayRequest.h"
-#include "app/RaceReport.h"
-#include "app/RaceTelemetry.h"
-
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/PlayRequest.h"
+#include "app/RaceReport.h"
+#include "app/RaceTelemetry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
@@ -176,9 +175,9 @@ bool RallyApp::FinishOutputs() {
         ok = false;
     }
     if (report_) {
-        // A failed write was reported when it happened.
+        // A failed write was reported when it happened; a run stopped by a signal says so itself.
         if (!report_->error().empty()) ok = false;
-        else if (!report_->written()) {
+        else if (!report_->written() && stopSignal == 0) {
             std::fprintf(stderr, "rally: the race did not reach game over; %s not written\n", report_->path().c_str());
             ok = false;
         }

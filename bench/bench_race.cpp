@@ -81,6 +81,11 @@ RaceRun RunRace(const std::string& track) {
 
 // Each iteration is a whole race. x_realtime: game seconds per wall second of the whole run.
 void TrainingRace(benchmark::State& state, const std::string& track) {
+    // The first run of the process also reads the content files; the figure is of the runs after it.
+    if (!RunRace(track).ok) {
+        state.SkipWithError("the race did not reach game over with a report");
+        return;
+    }
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         const RaceRun r = RunRace(track);
@@ -176,7 +181,7 @@ void RenderedRace(benchmark::State& state, const std::string& track) {
 
 #define RALLY_RACE_BENCH(Track)                                                                              \
     static void BM_TrainingRace_##Track(benchmark::State& s) { TrainingRace(s, #Track); }                     \
-    BENCHMARK(BM_TrainingRace_##Track)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);        \
+    BENCHMARK(BM_TrainingRace_##Track)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);        \
     static void BM_RacePreparation_##Track(benchmark::State& s) { RacePreparation(s, #Track); }               \
     BENCHMARK(BM_RacePreparation_##Track)->Unit(benchmark::kMillisecond);                                     \
     static void BM_RenderedRace_##Track(benchmark::State& s) { RenderedRace(s, #Track); }                     \

@@ -178,6 +178,9 @@ public:
     void OnCheckpointTriggered(const Collider* other);
     /// The checkpoint in place has not been counted yet.
     bool checkpointArmed = false;
+    /// Frame of the last placement: the other colliders of the car that reached the previous
+    /// one, reported in that frame, do not count for it.
+    int checkpointPlacedFrame = -1;
     void ArenaUpdate();
 
     // Licence courses (LevelManagerLicense.cpp; the modes issue completes it).

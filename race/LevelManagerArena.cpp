@@ -24,10 +24,12 @@ void LevelManager::SpawnCheckpoint() {
         firstCheckpointSpawn = false;
     }
     checkpointArmed = true;
+    checkpointPlacedFrame = Time::frameCount();
 }
 
 void LevelManager::OnCheckpointTriggered(const Collider* other) {
     if (!IsPlayingState() || !checkpointArmed || !other || !Car()) return;
+    if (checkpointPlacedFrame == Time::frameCount()) return;
     if (other->gameObject()->GetComponentInParent<VehicleController>() != Car()) return;
     checkpointArmed = false;
     if (Player) Player->UnlockInputs();

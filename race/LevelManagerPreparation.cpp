@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshFilter.h"
 #include "foundation/ArrayUtil.h"
 #include "foundation/Custom.h"
 #include "foundation/Delegates.h"
@@ -26,6 +27,8 @@
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/car/CarSetup.h"
 #include "vehicles/car/VehicleController.h"
+#include "vehicles/replay/ObjectRecorder.h"
+#include "vehicles/replay/ObjectReplayer.h"
 
 namespace {
 GameManager* Game() { return GameManager::Instance; }
@@ -178,6 +181,9 @@ void LevelManager::SpawnPlayer() {
     // The templates carry no controller: the spawned body becomes a driven car here.
     if (!car->GetComponent<VehicleController>())
         CarSetup::Apply(car, vehicle->currentSpec.technicSpec, CurrentGameMode() == ModeClass::Arena);
+    // The player's car records its run and plays it back in the replay.
+    if (!car->GetComponent<ObjectRecorder>()) car->AddComponent<ObjectRecorder>();
+    if (!car->GetComponent<ObjectReplayer>()) car->AddComponent<ObjectReplayer>();
     Player->go = car;
     Player->Self = car->transform();
     // The catalogue record keeps the camera anchors of the car in force.
@@ -230,9 +236,16 @@ void LevelManager::SpawnAIs() {
         }
         auto slot = std::make_unique<AIComponent>();
         slot->spawnpoint = spawn;
-        GameObject* car = KelLib::Utils::HierarchyUtil::Create(ghost, nullptr, true);
+        // The opponent's car with its AI driver (added when the template has none).
+        Ghost* driver = KelLib::Utils::HierarchyUtil::Create<Ghost>(ghost, nullptr, true);
+        GameObject* car = driver ? driver->gameObject() : nullptr;
+        slot->aiController = driver;
         slot->go = car;
         slot->Self = car ? car->transform() : nullptr;
+        // The dealt body's name (ghostMeshes[i]) is resolved by the scenes' car builder, which the
+        // race cannot reach; the opponent keeps its template's body meanwhile.
+        if (MeshFilter* filter = car ? car->GetComponentInChildren<MeshFilter>(true) : nullptr)
+            slot->mesh = filter->sharedMesh();
         slot->Reset();
         slot->Reposition();
         slot->speedFactor = 0.8f + 0.05f * static_cast<float>(i);

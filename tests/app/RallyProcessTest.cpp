@@ -190,3 +190,20 @@ TEST_F(RallyProcess, BadPlayRequestsAreRefusedWithTheValidChoices) {
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args[1] << "\n" << o.err;
     }
 }
+
+// The race report is written at game over, whole or not at all: a report that cannot be
+// written fails the run with the file and the reason, and leaves no partial file behind.
+TEST_F(RallyProcess, RaceReportThatCannotBeWrittenFailsTheRun) {
+    const fs::path missing = dir_ / "no_such_dir" / "report.json";
+    struct Case {
+        std::string path, reason;
+    } cases[] = {{missing.string(), "No such file or directory"}, {"/dev/full", "No space left on device"}};
+    for (const auto& c : cases) {
+        Outcome o = Run({"--headless", "--renderer", "null", "--play", "training:HarbourSprint", "--race-report", c.path,
+                         "--frames", "60000"});
+        EXPECT_EQ(o.exitCode, 1) << c.path << "\n" << o.err;
+        EXPECT_NE(o.err.find("rally: cannot write " + c.path + ": " + c.reason), std::string::npos) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
