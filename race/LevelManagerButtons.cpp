@@ -3,9 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "foundation/AudioController.h"
 #include "foundation/CareerDB.h"
+#include "foundation/Custom.h"
 #include "foundation/Delegates.h"
 #include "foundation/License.h"
 #include "foundation/LicenseCourse.h"
@@ -39,7 +39,7 @@ void SetPointEnabled(const Ref<ReplayCameraPoint>& p, bool on) {
 }  // namespace
 
 void LevelManager::ExitButton() {
-    Time::setTargetFrameRate(kMenuFrameRate);
+    Custom::ChangeFrameRate(kMenuFrameRate);
     StopAllSounds();
     Exit();
     ExitAction();
@@ -65,7 +65,7 @@ void LevelManager::GoCareerNextAction() {
 }
 
 void LevelManager::ReloadButton() {
-    Time::setTargetFrameRate(kMenuFrameRate);
+    Custom::ChangeFrameRate(kMenuFrameRate);
     Exit();
     if (enabled()) ReloadLevelAction();
 }
@@ -78,7 +78,7 @@ void LevelManager::ReloadLevelAction() {
 
 void LevelManager::WatchReplayButton() {
     if (AudioController* audio = AudioController::Instance) audio->DecreaseLevelSoundtrackVolume(false, 0.1f);
-    Time::setTargetFrameRate(kMenuFrameRate);
+    Custom::ChangeFrameRate(kMenuFrameRate);
     if (vehicleCamera) vehicleCamera->SetAudioListener(true);
     OnCarRefresh(true);
     if (Player) {

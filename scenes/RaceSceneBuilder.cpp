@@ -50,15 +50,22 @@ void WaypointRouteOn(TrackLayout& layout) {
     route->CollectChildWaypoints();
 }
 
-VehicleCamera* CameraRig(TrackLayout& layout, int uiLayer) {
-    GameObject* go = layout.mainCamera->gameObject();
-    Camera* cam = go->GetComponent<Camera>();
+// The rig moves itself after the car; the camera tagged "MainCamera" sits on it as the tilt
+// pivot, so rolling (and un-rolling) the view never fights the rig's own look direction.
+VehicleCamera* CameraRig(TrackLayout& layout, Transform* root, int uiLayer) {
+    Transform* camT = layout.mainCamera.get();
+    GameObject* rigGo = GameObject::Create("Camera Rig", root);
+    rigGo->transform()->SetPositionAndRotation(camT->position(), camT->rotation());
+    camT->SetParent(rigGo->transform(), false);
+    camT->setLocalPosition(Vector3::zero());
+    camT->setLocalRotation(Quaternion::identity());
+    Camera* cam = camT->gameObject()->GetComponent<Camera>();
     cam->cullingMask &= ~(1u << uiLayer);
-    auto* rig = go->AddComponent<VehicleCamera>();
+    auto* rig = rigGo->AddComponent<VehicleCamera>();
     rig->Cam3D = cam;
     // Open routes are driven with the rally chase style, circuits with the arcade one.
     rig->camType = layout.closed ? VehicleCamera::CamType::Arcade : VehicleCamera::CamType::Rally;
-    rig->tiltPivot = go->transform();
+    rig->tiltPivot = camT;
     return rig;
 }
 
@@ -201,7 +208,7 @@ void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, Ga
     auto* lm = managerGo->AddComponent<LevelManager>();
 
     WaypointRouteOn(layout);
-    lm->vehicleCamera = CameraRig(layout, uiLayer);
+    lm->vehicleCamera = CameraRig(layout, rt, uiLayer);
     GameObject* uiCam = UICamera(rt, uiLayer);
     lm->cupObj = CupObject(uiCam->transform(), uiLayer);
     lm->assist = AssistLine(layout, rt);

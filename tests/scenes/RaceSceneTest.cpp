@@ -56,14 +56,17 @@ TEST_F(RaceSceneTest, EveryTrackHasWhatTheRaceNeeds) {
         EXPECT_EQ(lm->checkpointFirstPos.get(), layout->checkpointFirstPos.get());
         EXPECT_EQ(lm->checkpointObj.get(), layout->checkpoint.get());
 
-        // The rig on "MainCamera": its own camera, the chase style of the track kind.
+        // The rig carries "MainCamera" as its 3D camera and tilt pivot (an object of its own, so
+        // the tilt's reset never turns the rig), with the chase style of the track kind.
         GameObject* camGo = GameObject::FindWithTag("MainCamera");
         ASSERT_NE(camGo, nullptr);
-        auto* rig = camGo->GetComponent<VehicleCamera>();
+        auto* rig = camGo->GetComponentInParent<VehicleCamera>();
         ASSERT_NE(rig, nullptr);
+        EXPECT_EQ(lm->vehicleCamera.get(), rig);
         EXPECT_EQ(rig->Cam3D.get(), camGo->GetComponent<Camera>());
         EXPECT_EQ(rig->camType, layout->closed ? VehicleCamera::CamType::Arcade : VehicleCamera::CamType::Rally);
-        EXPECT_NE(rig->tiltPivot.get(), nullptr);
+        EXPECT_EQ(rig->tiltPivot.get(), camGo->transform());
+        EXPECT_NE(rig->transform(), camGo->transform());
         EXPECT_EQ(rig->Cam3D->cullingMask & uiBit, 0u);
         EXPECT_EQ(GameObject::FindObjectsOfType<AudioListener>().size(), 1u);
 
