@@ -1,5 +1,7 @@
 #include "race/LevelManager.h"
 
+#include "race/GameManager.h"
+
 // Skeleton: filled in by the race work.
 void LevelManager::PrepareGameForMode() {}
 void LevelManager::SpawnPlayer() {}
@@ -14,7 +16,9 @@ void LevelManager::SetAssistState() {}
 void LevelManager::GameReady() {}
 AIComponent* LevelManager::FindAIComponent(const VehicleComponent* comp) const { return {}; }
 AIComponent* LevelManager::FindAIComponent(const GameObject* go) const { return {}; }
-ModeClass LevelManager::CurrentGameMode() const { return {}; }
+ModeClass LevelManager::CurrentGameMode() const {
+    return GameManager::Instance ? GameManager::Instance->currentGameMode() : ModeClass::None;
+}
 std::vector<Ref<Transform>>* LevelManager::Spawnpoints() { return {}; }
 const Vehicle* LevelManager::VehicleData() const { return {}; }
 VehicleController* LevelManager::Car() const { return {}; }

@@ -55,15 +55,23 @@ public:
     Quaternion fwdRot;
     CameraSetup arcadeSetup, rallySetup;
 
+    /// Binds the rig to the player's car before a race (anchors, field of view, listener, saved view).
     void DoCameraSettings(PlayerComponent* player);
+    /// Changes the view (dust hidden in the driver's view); nothing when already in it.
     void SetCamMode(CamMode mode);
+    /// Cycles to the next view and keeps it as the player's choice (never the replay view).
     CamMode ChangeCamera(bool save);
+    /// Look-back while pressed; the release returns to the pose of the press.
     void BackCamera(bool isPressed);
     bool isBackCameraActive() const { return isBackCameraActive_; }
     void setBackCameraActive(bool v) { isBackCameraActive_ = v; }
+    /// Makes point the replay view's position (jumps there at once in the replay view).
     void SetReplayCamPoint(ReplayCameraPoint* point);
+    /// Moves the one audio listener: to the 3D camera in a replay, else to the UI camera.
     void SetAudioListener(bool demo);
+    /// Back to the chase for one step, then the fixed shot from ahead of the car 0.1 s later.
     void GameOver();
+    /// Signed angle from v1 to v2 about n, degrees.
     static float AngleSigned(Vector3 v1, Vector3 v2, Vector3 n);
 
 protected:

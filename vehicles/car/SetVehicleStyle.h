@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -11,6 +13,15 @@
 class SetVehicleStyle : public Behaviour {
 public:
     Ref<MeshRenderer> KasaMesh;
+    /// Name of the paint material last set (the render layer has no material look-up by name
+    /// yet, so the body keeps its template material until the garage paints it).
+    std::string styleMaterial;
+
+    /// Sets the body's paint material by name (editMode: the garage's preview; unused here).
+    void SetStyle(const std::string& mat, bool editMode) {
+        (void)editMode;
+        styleMaterial = mat;
+    }
 
 protected:
     void Awake() override {

@@ -12,6 +12,10 @@ class Visuals : public CarModule {
 public:
     int scrapeCount = 0;
     Vector3 lastScrapePoint;
+    bool dustShown = true;  // the wheels' dust particles (hidden in the driver's view)
+
+    /// Shows or hides the dust particles.
+    void SetActive(bool show) { dustShown = show; }
 
     void SetEnabled(bool enable) override { CarModule::SetEnabled(enable); }
     void Initialize(VehicleController* car) override { CarModule::Initialize(car); }

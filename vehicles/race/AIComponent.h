@@ -14,8 +14,11 @@ public:
     MeshPtr mesh;    // body mesh given to this opponent
     float speedFactor = 1;
 
+    /// Fills the transform, driver, recorder and replayer from the car object where unset.
     void CacheComponents();
+    /// Gives the body its mesh and prepares the driver (or holds it while replaying).
     void ModeSettings();
+    /// Destroys the driver's object.
     void Destroy();
 
     void Clear() override;

@@ -28,15 +28,19 @@ public:
 
     virtual void Clear() = 0;
     virtual void SetActive(bool active, int nodeIndex) = 0;
+    /// Deactivates the car object.
     virtual void Hide();
     /// Puts the car on its spawn point; throws MissingComponentError without one.
     virtual void Reposition();
+    /// Activates the car object.
     virtual void Show();
     /// The slot's physics step: replayer while demo, else recorder.
     virtual void _FixedUpdate();
+    /// Back to driving (not demo).
     virtual void Reset();
     /// The slot becomes demo and its replayer takes the run its recorder hands over.
     void PrepareReplay();
+    /// The slot becomes demo and its replayer plays.
     virtual void StartReplay();
     /// Enables the recorder and replayer the mode and demo flag call for.
     virtual void DoReplayRecorderSettings();

@@ -1,34 +1,62 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "foundation/ReplayData.h"
 #include "foundation/ReplayState.h"
 #include "foundation/Snapshot.h"
 
-/// Plays a recorded run back on a car, stepped by the car's racer slot.
+class Rigidbody;
+class VehicleController;
+
+/// Plays a recorded run back on a car, stepped by the car's racer slot: each step the replay
+/// clock advances one physics step and the car takes the blend of the two samples around it.
+/// While enabled it follows the replay state broadcast on the event hub.
 class ObjectReplayer : public Behaviour {
 public:
     ReplayData replayData;
     ReplayState state = ReplayState::Initialize;
-    bool isGhost = false;
-    bool isPlayer = false;
-    float myTime = 0;
+    bool isGhost = false;   // tag "Ghost": only the pose is applied
+    bool isPlayer = false;  // tag "Player": raises the end of the run and the car-refresh event
+    float myTime = 0;       // replay clock, s, on the time base of the run
     int replayInd = 0;
+    bool canReplay = false;
+    Snapshot earlierSnapshot, laterSnapshot;
+    float earlierTime = 0, laterTime = 0;
+    Snapshot interpolatedSnapshot;
+    Snapshot lastSnapshot;  // the sample applied last
     bool replayReady = false;
 
     /// Takes a deep copy of the run (a second call before Clear keeps the first), then Prepare().
     void Prepare(const ReplayData& m_replayData);
     /// Rewinds to the first sample and puts the car there; state Ready.
     void Prepare();
+    /// Puts the car on the run's first sample (nothing for an empty run).
     void Reposition();
+    /// Plays from where it is (from the start after an abort or the end).
     void StartPlayback();
+    /// Freezes the car while playing.
     void Pause();
-    void Abort();
+    void Abort() { state = ReplayState::Aborted; }
     /// Drops the run (the next Prepare takes a new one).
     void Clear();
+    /// One physics step of playback.
     void _FixedUpdate();
+    /// Sample a blended towards b by t (clamped 0..1); a ghost keeps the pose only.
+    Snapshot LerpSnapshots(const Snapshot& a, const Snapshot& b, float t) const;
     bool takesStepCallbacks() const override { return false; }  // stepped by the slot
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Ref<Rigidbody> rigid_;               // the player's car only
+    Ref<VehicleController> controller_;  // the player's car only
+    bool HasRun() const { return replayData.exists() && replayData.times; }
+    void OnReplayStateChanged(ReplayState broadcast);
+    void Playback(float dt);
+    bool TryFindNextSnapshot();
+    void ApplySnapshot(const Snapshot& snapshot);
+    void ResetLastSnapshot();
+    void ReleasePause();
 };
