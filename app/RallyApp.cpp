@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/PlayRequest.h"
+#include "app/RaceReport.h"
+#include "app/RaceTelemetry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
@@ -26,6 +29,7 @@
 #include "engine/save/SaveStore.h"
 #include "engine/ui/TouchInputBridge.h"
 #include "foundation/ContentError.h"
+#include "race/GameManager.h"
 #include "scenes/GameContent.h"
 #include "vehicles/devtools/DriveHarness.h"
 
@@ -40,6 +44,10 @@ void ReportWriteFailure(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "rally: cannot write %s: %s\n", path.c_str(), reason.c_str());
 }
 }  // namespace
+
+RallyApp::RallyApp(RallyOptions options) : options_(std::move(options)) {}
+
+RallyApp::~RallyApp() = default;
 
 bool RallyApp::StartSubsystems() {
     SubsystemConfig cfg;
@@ -79,7 +87,44 @@ bool RallyApp::StartSubsystems() {
     return true;
 }
 
+void RallyApp::StartPlay() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->Ready()) {
+        std::fprintf(stderr, "rally: --play: the game manager did not start\n");
+        exitCode_ = 1;
+        Engine::Get().RequestQuit();
+        return;
+    }
+    const PlayRequest request = PlayRequest::Parse(options_.play, options_.vehicle);
+    if (const std::string refusal = request.Check(*gm); !refusal.empty()) {
+        std::fprintf(stderr, "rally: %s\n", refusal.c_str());
+        exitCode_ = 2;
+        Engine::Get().RequestQuit();
+        return;
+    }
+    if (!options_.telemetry.empty()) {
+        std::string why;
+        raceTelemetry_ = RaceTelemetry::Create(options_.telemetry, why);
+        if (!raceTelemetry_) {
+            ReportWriteFailure(options_.telemetry, why);
+            exitCode_ = 1;
+            Engine::Get().RequestQuit();
+            return;
+        }
+    }
+    if (!options_.raceReport.empty()) {
+        report_ = std::make_unique<RaceReport>(options_.raceReport, request.mode);
+        report_->Attach();
+    }
+    request.Start(*gm);
+}
+
 void RallyApp::OnSceneLoaded(Scene* scene) {
+    // The race is set up from the menu, where the selection screens set it up.
+    if (!options_.play.empty() && !playStarted_ && scene->name() == "Menu") {
+        playStarted_ = true;
+        Timing::CallDelayedRealtime(0.0f, [this] { StartPlay(); });
+    }
     if (options_.drive && scene->name() == options_.scene) {
         // The car goes on the track once the scene has run its first frame.
         Timing::CallDelayedRealtime(0.0f, [this] {
@@ -112,6 +157,8 @@ void RallyApp::OnSceneLoaded(Scene* scene) {
 
 bool RallyApp::OutputFailed() const {
     if (DriveHarness* h = drive_.get(); h && !h->telemetry.error().empty()) return true;
+    if (RaceTelemetry* t = raceTelemetry_.get(); t && !t->telemetry.error().empty()) return true;
+    if (report_ && !report_->error().empty()) return true;
     if (!options_.audioOut.empty() && AudioSystem::initialized() && !AudioSystem::Get().device().outputError().empty())
         return true;
     return !RenderSystem::screenshotError().empty();
@@ -122,6 +169,18 @@ bool RallyApp::FinishOutputs() {
     if (DriveHarness* h = drive_.get(); h && !h->telemetry.Close()) {
         ReportWriteFailure(h->telemetry.path(), h->telemetry.error());
         ok = false;
+    }
+    if (RaceTelemetry* t = raceTelemetry_.get(); t && !t->telemetry.Close()) {
+        ReportWriteFailure(t->telemetry.path(), t->telemetry.error());
+        ok = false;
+    }
+    if (report_) {
+        // A failed write was reported when it happened; a run stopped by a signal says so itself.
+        if (!report_->error().empty()) ok = false;
+        else if (!report_->written() && stopSignal == 0) {
+            std::fprintf(stderr, "rally: the race did not reach game over; %s not written\n", report_->path().c_str());
+            ok = false;
+        }
     }
     if (!options_.audioOut.empty() && AudioSystem::initialized()) {
         AudioDevice& device = AudioSystem::Get().device();
@@ -204,6 +263,7 @@ int RallyApp::Run() {
     }
     Log::Info("rally: stopped after " + std::to_string(Time::frameCount()) + " frames in scene '" +
               SceneManager::GetActiveScene()->name() + "'");
+    report_.reset();
     engine.Shutdown();
     // A stop asked by a signal still ends with every file whole, but says it was interrupted.
     return stopSignal != 0 ? 128 + stopSignal : 0;

@@ -1,20 +1,27 @@
 #pragma once
+#include <memory>
+
 #include "app/RallyOptions.h"
 #include "engine/core/Ref.h"
 
 class DriveHarness;
+class RaceReport;
+class RaceTelemetry;
 
 /// Boots the engine's subsystems and the game from the command line, runs the frame loop and
 /// shuts down. Returns the process exit code.
 class RallyApp {
 public:
-    explicit RallyApp(RallyOptions options) : options_(std::move(options)) {}
+    explicit RallyApp(RallyOptions options);
+    ~RallyApp();
     int Run();
 
 private:
     bool LoadContent();
     bool StartSubsystems();
     void OnSceneLoaded(class Scene* scene);
+    /// Sets up the --play race once the menu has loaded; a refused request ends the run (exit 2).
+    void StartPlay();
     /// True once a file the run writes (telemetry, WAV, screenshot) has failed a write.
     bool OutputFailed() const;
     /// Closes the telemetry and the WAV file and reports every output that failed; false when one did.
@@ -22,4 +29,7 @@ private:
     RallyOptions options_;
     int exitCode_ = 0;
     Ref<DriveHarness> drive_;
+    bool playStarted_ = false;
+    std::unique_ptr<RaceReport> report_;
+    Ref<RaceTelemetry> raceTelemetry_;
 };

@@ -65,7 +65,10 @@ const char* RallyOptions::Usage() {
            "  --scene NAME            start a scene directly (development)\n"
            "  --flythrough            fly the camera along the scene's route (needs --scene)\n"
            "  --drive                 spawn the player's car in the scene (needs --scene)\n"
-           "  --vehicle ID            the car for --drive\n"
+           "  --play MODE:WHAT        play a race as the menus would set it up: training:TRACK\n"
+           "                          (arena:TRACK, career:SEASON/EVENT, licence:CLASS/COURSE later)\n"
+           "  --race-report FILE      write the race's result as one JSON object at game over (needs --play)\n"
+           "  --vehicle ID            the car for --drive or --play (this run only)\n"
            "  --telemetry FILE        write one JSON line per fixed step while driving\n"
            "  --audio-out FILE        write what the game played to a WAV file\n"
            "  --server URL            the game server's base address (http or https)\n"
@@ -102,6 +105,13 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
         else if (a == "--drive") o.drive = true;
         else if (a == "--vehicle") o.vehicle = value();
         else if (a == "--telemetry") o.telemetry = value();
+        else if (a == "--play") {
+            o.play = value();
+            const size_t colon = o.play.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == o.play.size())
+                throw UsageError("--play needs MODE:WHAT (training:TRACK, arena:TRACK, career:SEASON/EVENT, "
+                                 "licence:CLASS/COURSE), got '" + o.play + "'");
+        } else if (a == "--race-report") o.raceReport = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else throw UsageError("unknown option '" + a + "'");
     }
@@ -110,13 +120,18 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
     if (o.flythrough && o.scene.empty()) throw UsageError("--flythrough needs --scene NAME");
     if (o.drive && o.scene.empty()) throw UsageError("--drive needs --scene NAME");
     if (o.flythrough && o.drive) throw UsageError("--flythrough and --drive exclude each other");
-    if (!o.vehicle.empty() && !o.drive) throw UsageError("--vehicle needs --drive");
-    if (!o.telemetry.empty() && !o.drive) throw UsageError("--telemetry needs --drive");
+    const bool play = !o.play.empty();
+    if (play && (o.drive || o.flythrough || !o.scene.empty()))
+        throw UsageError("--play excludes --scene, --drive and --flythrough (it loads the track itself)");
+    if (!o.raceReport.empty() && !play) throw UsageError("--race-report needs --play MODE:WHAT");
+    if (!o.vehicle.empty() && !o.drive && !play) throw UsageError("--vehicle needs --drive or --play");
+    if (!o.telemetry.empty() && !o.drive && !play) throw UsageError("--telemetry needs --drive or --play");
     if (o.fixedDt > 0 && !o.headless) throw UsageError("--fixed-dt needs --headless (a window runs on the real clock)");
     if (o.frames == 0 && !o.screenshot.empty()) throw UsageError("--frames 0 runs no frame for --screenshot to write");
     if (!o.inputScript.empty()) {
         const std::pair<const char*, const std::string*> outputs[] = {
-            {"--telemetry", &o.telemetry}, {"--audio-out", &o.audioOut}, {"--screenshot", &o.screenshot}};
+            {"--telemetry", &o.telemetry}, {"--audio-out", &o.audioOut}, {"--screenshot", &o.screenshot},
+            {"--race-report", &o.raceReport}};
         for (const auto& [opt, path] : outputs)
             if (!path->empty() && SameFile(*path, o.inputScript))
                 throw UsageError(std::string(opt) + " '" + *path + "' is the input script '" + o.inputScript +

@@ -23,6 +23,8 @@ struct RallyOptions {
     bool drive = false;
     std::string vehicle;
     std::string telemetry;
+    std::string play;        // MODE:WHAT of a race to play (development entry), empty: none
+    std::string raceReport;  // the JSON result file of a --play race
     bool help = false;
 
     /// Parses argv; throws UsageError with the reason for a bad command line.

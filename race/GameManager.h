@@ -5,6 +5,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "foundation/Operation.h"
+#include "foundation/PriceType.h"
 #include "foundation/SocialMediaName.h"
 #include "profile/UserBase.h"
 #include "services/KelOyun.h"
@@ -13,6 +15,8 @@ class Season;
 class OyunlarimizListe;
 struct LicenseCourse;
 class License;
+class Track;
+class Vehicle;
 
 /// The single persistent manager object: start-up, option handlers, game-services glue and the
 /// launch of a race (the wait after the garage, the loading overlay, the track scene load).
@@ -30,6 +34,8 @@ public:
 
     Ref<OyunlarimizListe> oyunlarimizBannerUI;
     Season* selectedMenuSeasonDebug = nullptr;
+    /// A catalogue car driven in place of the current vehicle for this run only (empty: none).
+    std::string runVehicleId;
     bool Ready() const { return ready_; }
     void setReady(bool r) { ready_ = r; }
 
@@ -57,6 +63,22 @@ public:
     Achievement* FindAchievement(const std::string& id);
     void CompleteAchievement(const std::string& identifier, bool showBanner);
     void SubmitCompleteAchievement(const std::string& identifier);
+
+    // Money, vehicles and progress.
+    /// Adds, subtracts or sets an amount of the currency (no bounds), saves and announces it.
+    void UpdateMoney(int amount, PriceType type, Operation operation);
+    /// The owned record of that vehicle, or null when not owned.
+    const UserVehicle* GetUserVehicleById(const std::string& vehicleId) const;
+    /// The owned record of the current vehicle, or null.
+    const UserVehicle* GetUserCurrentVehicle() const;
+    /// The catalogue vehicle of that id; null (and a log line) when the catalogue has none.
+    const Vehicle* GetVehicleById(const std::string& vehicleId) const;
+    /// The catalogue vehicle of the current vehicle id, or null.
+    const Vehicle* GetUserCurrentVehicleDetails() const;
+    /// Records the current career event as completed unless its season or it already is.
+    void CompleteCurrentEvent();
+    /// The catalogue track of that scene name, or null.
+    Track* FindTrackByName(const std::string& sceneName) const;
 
     // Race launch and scene changes.
     void StartGameShedule(float waitTime);

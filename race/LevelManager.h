@@ -20,6 +20,7 @@
 #include "vehicles/race/AIComponent.h"
 #include "vehicles/race/PlayerComponent.h"
 
+class Collider;
 class Cup3D;
 class IRacer;
 class LicenseCourseObj;
@@ -151,6 +152,8 @@ public:
     void OnRewardedLoadFinish(bool ready);
     /// Generation of the pause in force; a deferred freeze acts only while it is unchanged.
     int pauseGeneration = 0;
+    /// One physics step of the drift chain at game time `now` (s), `dt` seconds long.
+    void DriftChainStep(float now, float dt);
 
     // Game over (LevelManagerGameOver.cpp).
     void ModeStarted();
@@ -163,12 +166,21 @@ public:
     void MoveAIs();
     void HideCup();
     void PrepareAchievements();
+    /// Compares a player's value with an achievement condition's threshold by `comparer`.
+    static bool CompareAchievementCondition(float m_achievementScore, float m_userScore, bool m_achievementBool,
+                                            bool m_userBool, CustomOperator comparer);
     /// Set once the race's result has been evaluated; reset by PrepareGameData and the replay start.
     bool resultEvaluated = false;
 
     // Arena (LevelManagerArena.cpp; the modes issue completes it).
     void SpawnCheckpoint();
-    void OnCheckpointTriggered();
+    /// A body entered the checkpoint: counts once per placement, for the player's car only.
+    void OnCheckpointTriggered(const Collider* other);
+    /// The checkpoint in place has not been counted yet.
+    bool checkpointArmed = false;
+    /// Frame of the last placement: the other colliders of the car that reached the previous
+    /// one, reported in that frame, do not count for it.
+    int checkpointPlacedFrame = -1;
     void ArenaUpdate();
 
     // Licence courses (LevelManagerLicense.cpp; the modes issue completes it).
@@ -213,6 +225,5 @@ protected:
 private:
     void CareerUpdate();
     void TrainingUpdate();
-    void DriftChainStep();
     Coroutine signsRoutine_;
 };

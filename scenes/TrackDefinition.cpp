@@ -124,6 +124,8 @@ TrackDefinition TrackDefinition::Parse(const std::string& text, const std::strin
         p.Read("cones", d.cones, 0, kMaxProps);
         p.Finish();
     }
+    // Any count is read; a race scene refuses fewer than three when it is built.
+    if (r.Has("startLights")) r.Read("startLights", d.startLights, 0, 4);
     r.Finish();
     return d;
 }

@@ -26,6 +26,8 @@ struct TrackDefinition {
     float fogStart = 80, fogEnd = 600;
     std::vector<Tunnel> tunnels;
     int seed = 1, trees = 0, rocks = 0, cones = 0;
+    /// Start lights of the race (the fourth, when present, is the "go" light).
+    int startLights = 4;
 
     /// Reads and checks a definition; throws a ContentError "file: field: reason".
     static TrackDefinition Load(const std::string& path);

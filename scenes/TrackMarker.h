@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "race/SignType.h"
 
 /// Marks a generated track object with what it is for, so the race components can be attached
 /// to the right objects: the sign type of a corner sign, the order of a replay point.
 class TrackMarker final : public Component {
 public:
     enum class Kind { Finish, Checkpoint, Sign, ReplayPoint, TunnelZone, StartLine };
-    /// Corner sign types, in the race code's numbering.
-    enum class SignType { EasyLeft = 0, MediumLeft, HardLeft, EasyRight, MediumRight, HardRight, Jump, Caution };
+    /// Corner sign types: the race's own.
+    using SignType = ::SignType;
 
     TrackMarker() = default;
     TrackMarker(Kind k, int i, SignType s = SignType::Caution) : kind(k), index(i), sign(s) {}

@@ -25,6 +25,7 @@
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackCurve.h"
 #include "scenes/TrackLayout.h"
+#include "scenes/RaceSceneBuilder.h"
 #include "scenes/TrackMarker.h"
 
 namespace {
@@ -632,6 +633,7 @@ GameObject* TrackSceneBuilder::Build(const TrackDefinition& def) {
     BuildSigns(c);
     BuildReplayPoints(c);
     BuildLightAndCamera(c);
+    RaceSceneBuilder::Build(def, *layout, root);
     return root;
 }
 

@@ -2,13 +2,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Achievement.h"
 
 /// The game-services object: sign-in state, the player's scores and the achievement map.
-/// The desktop build has no services backend wired yet: nobody is ever signed in.
+/// Sign-in state and score reports go to the platform game services (the simulated ones here).
 class GSObject {
 public:
     virtual ~GSObject() = default;
@@ -26,8 +27,12 @@ public:
     using UIStatusCallback = std::function<void(bool)>;
     virtual bool isLoginFinished() const { return isLoginCallFinished; }
     virtual void Init() {}
-    virtual bool IsUserLoggedIn() const { return false; }
-    virtual void Login() { isLoginCallFinished = true; }
+    /// True when the platform game services have the player signed in.
+    virtual bool IsUserLoggedIn() const;
+    /// Reports a score to a leaderboard when signed in; signed out, the score is dropped and logged.
+    virtual void SubmitScore(int64_t score, const std::string& leaderboardId, bool showLeaderboard);
+    /// Asks the platform services to sign the player in; the answer raises OnServiceLoggedIn.
+    virtual void Login();
     virtual void LoginAndShowLeaderboard(const std::string& leaderboardId, UIStatusCallback callback) {
         (void)leaderboardId;
         if (callback) callback(false);
@@ -41,4 +46,7 @@ public:
         (void)identifier;
         (void)showBanner;
     }
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

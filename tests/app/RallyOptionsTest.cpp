@@ -38,6 +38,24 @@ TEST(RallyOptions, ParsesAndValidates) {
     for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << args[0];
 }
 
+TEST(RallyOptions, PlayTakesModeAndTargetAndOwnsTheReport) {
+    RallyOptions o = RallyOptions::Parse({"--play", "training:ForestCircuit", "--vehicle", "KovanRook", "--race-report",
+                                          "r.json", "--telemetry", "t.jsonl"});
+    EXPECT_EQ(o.play, "training:ForestCircuit");
+    EXPECT_EQ(o.vehicle, "KovanRook");
+    EXPECT_EQ(o.raceReport, "r.json");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--play", "training"},                      // no target
+        {"--play", ":ForestCircuit"},                // no mode
+        {"--play", "training:"},
+        {"--race-report", "r.json"},                 // a report needs a race
+        {"--play", "training:A", "--scene", "A"},    // the race loads its own scene
+        {"--play", "training:A", "--drive"},
+        {"--play", "training:A", "--race-report", "s.txt", "--input-script", "s.txt"},
+    };
+    for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << args.back();
+}
+
 TEST(RallyOptions, SeedTakesTheWholeUnsigned32BitRange) {
     struct Good { const char* arg; uint32_t seed; } good[] = {{"0", 0u}, {"2147483648", 2147483648u}, {"4294967295", 4294967295u}};
     for (auto g : good) EXPECT_EQ(RallyOptions::Parse({"--seed", g.arg}).seed, g.seed) << g.arg;

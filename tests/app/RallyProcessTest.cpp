@@ -164,3 +164,46 @@ TEST_F(RallyProcess, FlythroughWithoutCameraOrRouteFails) {
     EXPECT_EQ(o.exitCode, 1) << o.err;
     EXPECT_NE(o.err.find("rally: --flythrough: the scene has no "), std::string::npos) << o.err;
 }
+
+// A race that cannot be played is refused with the choices that can (exit 2), before any race.
+TEST_F(RallyProcess, BadPlayRequestsAreRefusedWithTheValidChoices) {
+    const std::string tracks = "training:ForestCircuit, training:CanyonRoute, training:GlacierPass, training:HarbourSprint";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--play", "training:QuarryRing"}, "rally: --play: training has no track 'QuarryRing'; valid: " + tracks},
+        {{"--play", "training:forestcircuit"}, "valid: " + tracks},  // names are exact
+        {{"--play", "drag:ForestCircuit"}, "rally: --play: no mode 'drag'; valid modes: training, arena, career, licence"},
+        {{"--play", "arena:QuarryRing"}, "rally: --play: arena races are not playable yet; playable now: " + tracks},
+        {{"--play", "career:S1/E1"}, "career races are not playable yet"},
+        {{"--play", "licence:Rally2WD/1"}, "licence races are not playable yet"},
+        {{"--play", "licence:Rally2WD/1", "--vehicle", "KovanRook"}, "rally: --vehicle: a licence course drives the course's own car"},
+        {{"--play", "training:ForestCircuit", "--vehicle", "NoSuchCar"}, "rally: --vehicle: no vehicle 'NoSuchCar'; valid: VireoLark, "},
+        {{"--play", "training"}, "rally: --play needs MODE:WHAT"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--renderer", "null", "--frames", "600"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome o = Run(args);
+        EXPECT_EQ(o.exitCode, 2) << c.args[1] << "\n" << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args[1] << "\n" << o.err;
+    }
+}
+
+// The race report is written at game over, whole or not at all: a report that cannot be
+// written fails the run with the file and the reason, and leaves no partial file behind.
+TEST_F(RallyProcess, RaceReportThatCannotBeWrittenFailsTheRun) {
+    const fs::path missing = dir_ / "no_such_dir" / "report.json";
+    struct Case {
+        std::string path, reason;
+    } cases[] = {{missing.string(), "No such file or directory"}, {"/dev/full", "No space left on device"}};
+    for (const auto& c : cases) {
+        Outcome o = Run({"--headless", "--renderer", "null", "--play", "training:HarbourSprint", "--race-report", c.path,
+                         "--frames", "60000"});
+        EXPECT_EQ(o.exitCode, 1) << c.path << "\n" << o.err;
+        EXPECT_NE(o.err.find("rally: cannot write " + c.path + ": " + c.reason), std::string::npos) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}

@@ -3,12 +3,18 @@
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/SimulatedGameServices.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/WidgetTools.h"
+#include "foundation/CareerEvent.h"
 #include "foundation/Delegates.h"
+#include "foundation/GameData.h"
 #include "foundation/License.h"
 #include "foundation/ModeCore.h"
+#include "foundation/Season.h"
 #include "foundation/Track.h"
+#include "foundation/Vehicle.h"
 #include "race/Arena.h"
 #include "race/Career.h"
 #include "race/GameManager.h"
@@ -263,4 +269,159 @@ TEST_F(GameManagerTest, RaceLaunchLoadsTheTrackSceneAndBackToMainMenuLoadsTheMen
     EXPECT_NE(GameObject::Find("MenuManager"), nullptr);
     EXPECT_EQ(GameObject::Find("Track"), nullptr) << "the track scene was replaced";
     EXPECT_EQ(GameManager::Instance, gm) << "the manager survives both loads";
+}
+
+// Every money change passes here: no bounds, saved and announced whatever the operation.
+TEST_F(GameManagerTest, UpdateMoneyAddsSubtractsAndSetsWithoutBoundsAndAlwaysAnnounces) {
+    std::vector<PriceType> raised;
+    int key;
+    Delegates::OnFinanceChanged.Subscribe(&key, [&](PriceType t) { raised.push_back(t); });
+    struct Case {
+        int money, gold;
+        int amount;
+        PriceType type;
+        Operation op;
+        int moneyAfter, goldAfter;
+    } cases[] = {
+        {200, 5, 500, PriceType::Money, Operation::Sub, -300, 5},  // below zero is allowed
+        {200, 5, 0, PriceType::Money, Operation::Equal, 0, 5},
+        {200, 5, 0, PriceType::Gold, Operation::Equal, 200, 0},
+        {200, 5, 30, PriceType::Gold, Operation::Add, 200, 35},
+        {200, 5, 30, PriceType::Money, Operation::Add, 230, 5},
+        {200, 5, 7, static_cast<PriceType>(5), Operation::Add, 200, 5},  // unknown currency: nothing
+    };
+    for (const Case& c : cases) {
+        gm->finance = UserFinance(c.money, c.gold);
+        raised.clear();
+        gm->UpdateMoney(c.amount, c.type, c.op);
+        EXPECT_EQ(gm->finance.money, c.moneyAfter) << c.amount;
+        EXPECT_EQ(gm->finance.gold, c.goldAfter) << c.amount;
+        EXPECT_EQ(raised, std::vector<PriceType>{c.type}) << "the change is announced in every case";
+    }
+    Delegates::OnFinanceChanged.Unsubscribe(&key);
+}
+
+TEST_F(GameManagerTest, VehicleQueriesFindOwnedAndCatalogueCarsAndLogUnknownIds) {
+    gm->vehicleInventory = {};
+    EXPECT_EQ(gm->GetUserCurrentVehicle(), nullptr);
+    const Vehicle* lark = gm->GetVehicleById("VireoLark");
+    ASSERT_NE(lark, nullptr);
+    EXPECT_EQ(lark->vehicleId, "VireoLark");
+
+    gm->AddVehicleToInventory(lark);
+    gm->AddVehicleToInventory(lark);
+    gm->AddVehicleToInventory(nullptr);
+    ASSERT_EQ(gm->vehicleInventory.vehicles.size(), 1u) << "an owned car is not added twice";
+    EXPECT_TRUE(gm->HasVehicle("VireoLark"));
+    gm->vehicleInventory.currentVehicleId = "VireoLark";
+    EXPECT_EQ(gm->GetUserCurrentVehicle(), &gm->vehicleInventory.vehicles[0]);
+    EXPECT_EQ(gm->GetUserCurrentVehicleDetails(), lark);
+    EXPECT_EQ(gm->GetUserVehicleById("KovanRook"), nullptr);
+
+    gm->allSettings.gameSettings._debug = true;  // the log line is a debug line
+    LogCapture log;
+    EXPECT_EQ(gm->GetVehicleById("NoSuchCar"), nullptr);
+    EXPECT_EQ(log.Count("##### Şu araba veritabanında bulunamadı: NoSuchCar #####"), 1);
+    gm->vehicleInventory.currentVehicleId = "NoSuchCar";
+    EXPECT_EQ(gm->GetUserCurrentVehicleDetails(), nullptr);
+    EXPECT_EQ(gm->GetUserCurrentVehicle(), nullptr);
+}
+
+// A new car gets its free paint styles in catalogue order; the first free one is in use.
+TEST_F(GameManagerTest, AddVehicleToInventoryKeepsOnlyFreeStyles) {
+    Vehicle car;
+    car.vehicleId = "Test";
+    car.level = 3;
+    car.stickers.resize(3);
+    car.stickers[0] = {.id = "paid", .price = 100};
+    car.stickers[1] = {.id = "free1"};
+    car.stickers[2] = {.id = "free2"};
+    Vehicle noFree;
+    noFree.vehicleId = "NoFree";
+    noFree.stickers.resize(1);
+    noFree.stickers[0] = {.id = "paid", .price = 1};
+    gm->vehicleInventory = {};
+    gm->AddVehicleToInventory(&car);
+    gm->AddVehicleToInventory(&noFree);
+    ASSERT_EQ(gm->vehicleInventory.vehicles.size(), 2u);
+    const UserVehicle& v = gm->vehicleInventory.vehicles[0];
+    EXPECT_EQ(v.stickers, (std::vector<std::string>{"free1", "free2"}));
+    EXPECT_EQ(v.currentStyleId, "free1");
+    EXPECT_EQ(v.currentLevel, 3);
+    EXPECT_EQ(v.lastUpgradeInd, -1);
+    EXPECT_EQ(gm->vehicleInventory.vehicles[1].currentStyleId, "") << "no free style: none in use";
+}
+
+TEST_F(GameManagerTest, CareerEventsAndRanks) {
+    // The shipped content has no career yet: a season of two events stands in for it.
+    Season local;
+    local.id = "S1";
+    local.careerEvents.resize(2);
+    local.careerEvents[0].id = "E1";
+    local.careerEvents[1].id = "E2";
+    for (CareerEvent& e : local.careerEvents) e.seasonId = local.id;
+    gm->careerDB()->Seasons.push_back(&local);
+    Season* season = &local;
+    CareerEvent& event = season->careerEvents[0];
+    gm->CreateMode(CoreOf(ModeClass::Career));
+    gm->CreateCareerGame(event);
+    ASSERT_EQ(gm->currentEventId(), event.id);
+    gm->CompleteCurrentEvent();
+    gm->CompleteEvent(season->id, event.id);
+    ASSERT_EQ(gm->userEvents.size(), 1u);
+    EXPECT_EQ(gm->userEvents[0].events, std::vector<std::string>{event.id}) << "an event is recorded once";
+    EXPECT_TRUE(event.completed) << "the catalogue mirrors the progress";
+
+    EXPECT_FALSE(gm->HasEventRank(event.id, 1)) << "no ranks: false";
+    gm->AddEventRank(event.id, 2);
+    gm->AddEventRank(event.id, 2);
+    EXPECT_EQ(gm->userEventRanks.size(), 2u) << "no duplicate check";
+    EXPECT_TRUE(gm->HasEventRank(event.id, 2));
+    EXPECT_FALSE(gm->HasEventRank(event.id, 1));
+    EXPECT_FALSE(gm->HasEventRank("other", 2));
+    gm->careerDB()->Seasons.pop_back();
+}
+
+TEST_F(GameManagerTest, UpdateStaticsChangesAllTimeAndTrackOnlyAndFindTrackByName) {
+    GameData race;
+    race.gameTime = 62;
+    race.totalDrift = 400;
+    gm->statics = {};
+    gm->UpdateStatics("ForestCircuit", race);
+    EXPECT_TRUE(gm->statics.modeStats.empty()) << "never a mode statistic";
+    ASSERT_EQ(gm->statics.trackStats.size(), 1u);
+    EXPECT_FLOAT_EQ(gm->statics.GetBestTime(std::nullopt, "ForestCircuit"), 62);
+    EXPECT_FLOAT_EQ(gm->statics.allTimeStats.totalDrift, 400);
+
+    Track* first = gm->Tracks()[0];
+    EXPECT_EQ(gm->FindTrackByName(first->sceneName), first);
+    EXPECT_EQ(gm->FindTrackByName("NoSuchTrack"), nullptr);
+}
+
+// The game-services object answers from the platform's services: signed out, no score leaves
+// the game; signed in, the score reaches the leaderboard.
+TEST_F(GameManagerTest, GameServicesSignInAndScoresGoThroughThePlatformServices) {
+    PlatformServices::ResetForTests();
+    SimulatedGameServices& sim = PlatformServices::simulatedGameServices();
+    sim.settings().signInDelay = 0.1;
+    GSObject& gs = *gm->social.gameServices;
+    EXPECT_FALSE(gm->IsGsLoggedIn());
+    gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
+    EXPECT_EQ(sim.calls().Count("ReportScore"), 0) << "signed out: nothing is sent";
+
+    std::vector<bool> answers;
+    int key;
+    Delegates::OnServiceLoggedIn.Subscribe(&key, [&](SocialMediaName, bool ok) { answers.push_back(ok); });
+    gs.Login();
+    EXPECT_TRUE(answers.empty()) << "the answer comes later";
+    Frames(10);
+    Delegates::OnServiceLoggedIn.Unsubscribe(&key);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(gs.isLoginFinished());
+    EXPECT_TRUE(gm->IsGsLoggedIn());
+    gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
+    ASSERT_EQ(sim.calls().Count("ReportScore"), 1);
+    EXPECT_EQ(sim.calls().Last("ReportScore")->args, (std::vector<std::string>{"61250", "lb_ForestCircuit_time"}));
+    EXPECT_EQ(sim.settings().leaderboards["lb_ForestCircuit_time"].score, 61250);
+    PlatformServices::ResetForTests();
 }

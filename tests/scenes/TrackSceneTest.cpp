@@ -183,6 +183,7 @@ TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
         {"{" + base + ", " + line + R"(, "tunnels": [{"start": 0.6, "end": 0.5}]})", "T.json: tunnels[0]:"},
         {"{" + base + ", " + line + R"(, "fog": {"start": 100, "end": 50}})", "T.json: fog.end:"},
         {"{" + base + ", " + line + R"(, "props": {"trees": -3}})", "T.json: props.trees:"},
+        {"{" + base + ", " + line + R"(, "startLights": 5})", "T.json: startLights:"},
         {"{ nope", "T.json: (file): not valid JSON"},
     };
     for (const Case& c : cases) {

@@ -157,6 +157,13 @@ std::vector<Sprite> Sprites() {
             return std::min(Canvas::Segment(px, py, -20, 0, -6, 16, 11), Canvas::Segment(px, py, -6, 16, 22, -18, 11));
         });
     }));
+    // A round lamp (start lights): a dark rim around a white face the widget colour tints.
+    s.push_back(Icon("lamp", 96, [](Canvas& c, int x, int y, int w, int h) {
+        const float r = w * 0.5f - 1;
+        c.Fill(x, y, w, h, Hex(0x1a1a1a), [=](float px, float py) { return Canvas::Circle(px, py, r); });
+        c.FillGradient(x + 6, y + 6, w - 12, h - 12, Hex(0xffffff), Hex(0xb8b8b8),
+                       [=](float px, float py) { return Canvas::Circle(px, py, r - 6); });
+    }));
     s.push_back(Icon("star", 64, [](Canvas& c, int x, int y, int w, int h) { Star(c, x, y, w, h, Hex(0xffd23f)); }));
     s.push_back(Icon("star_empty", 64, [](Canvas& c, int x, int y, int w, int h) { Star(c, x, y, w, h, Hex(0x5a5f68)); }));
     const struct { const char* name; unsigned col; int bars; } classes[] = {

@@ -1,0 +1,192 @@
+// A whole training race, as `rally --headless --play training:TRACK --input-script THROTTLE
+// --race-report FILE` runs it: the game's own start-up (opening scene, menu), the track loaded
+// by the game manager, start lights, the race driven with the throttle held (the assist steers),
+// game over and the five seconds after it. Also the race preparation alone and the rendered race.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/RallyApp.h"
+#include "engine/boot/EngineSubsystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "foundation/ModeCore.h"
+#include "foundation/ModeDB.h"
+#include "race/GameManager.h"
+#include "race/LevelManager.h"
+#include "scenes/GameContent.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// 1/60 s a frame (the headless clock follows the frame rate).
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The input script and the report, in a directory removed at exit.
+struct Files {
+    fs::path dir = fs::temp_directory_path() / ("rally_bench_race_" + std::to_string(::getpid()));
+    Files() {
+        fs::create_directories(dir);
+        std::ofstream(dir / "throttle.script") << "0 key_down Up\n";
+    }
+    ~Files() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+const Files& TheFiles() {
+    static const Files files;
+    return files;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct RaceRun {
+    bool ok = false;
+    double wall = 0;     // seconds of the whole run
+    int frames = 0;      // frames the run took
+};
+
+// One whole race of the game, start-up included.
+RaceRun RunRace(const std::string& track) {
+    Engine::Get().ResetForTests();
+    Input::Reset();
+    const fs::path report = TheFiles().dir / "report.json";
+    fs::remove(report);
+    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--play", "training:" + track,
+                                          "--input-script", (TheFiles().dir / "throttle.script").string(),
+                                          "--race-report", report.string(), "--frames", "36000"});
+    RaceRun r;
+    int frames = 0;
+    const int count = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] { ++frames; });
+    const auto t0 = Clock::now();
+    const int code = RallyApp(o).Run();
+    r.wall = Seconds(t0, Clock::now());
+    Engine::Get().RemoveHook(count);
+    r.frames = frames;
+    r.ok = code == 0 && fs::exists(report);
+    return r;
+}
+
+// Each iteration is a whole race. x_realtime: game seconds per wall second of the whole run.
+void TrainingRace(benchmark::State& state, const std::string& track) {
+    // The first run of the process also reads the content files; the figure is of the runs after it.
+    if (!RunRace(track).ok) {
+        state.SkipWithError("the race did not reach game over with a report");
+        return;
+    }
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        const RaceRun r = RunRace(track);
+        if (!r.ok) {
+            state.SkipWithError("the race did not reach game over with a report");
+            break;
+        }
+        state.SetIterationTime(r.wall);
+        wall += r.wall;
+        simulated += r.frames * kFrameSeconds;
+        state.counters["frames"] = r.frames;
+    }
+    if (wall > 0) state.counters["x_realtime"] = simulated / wall;
+    Engine::Get().ResetForTests();
+}
+
+// The game manager as the opening scene makes it, with a training race on the track chosen.
+GameManager* ManagerWithTraining(const std::string& track) {
+    GameContent& content = GameContent::Install(GameContent::DefaultDir());
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Engine::Get().Step();
+    if (!gm->Ready()) return nullptr;
+    for (const ModeCore* core : gm->modeDB()->modes)
+        if (core->modeType == ModeClass::Training) gm->CreateMode(core);
+    Track* t = gm->FindTrackByName(track);
+    if (!t || !gm->isTrainingMode()) return nullptr;
+    gm->CreateNewRegularGame(*t);
+    return gm;
+}
+
+// Preparing a race: the track scene built (the level manager wakes last and prepares: the
+// player's car, the camera) and its first frame. prepare_ms is the median.
+void RacePreparation(benchmark::State& state, const std::string& track) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(kFrameSeconds));
+        EngineSubsystems::Start({.physics = true, .input = true});
+        GameManager* gm = ManagerWithTraining(track);
+        if (!gm) {
+            state.SkipWithError("no training race on the track");
+            break;
+        }
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        SceneManager::LoadScene(track);
+        Engine::Get().Step();
+        ms.push_back(Seconds(t0, Clock::now()) * 1000.0);
+        if (!LevelManager::Instance || !LevelManager::Instance->Car()) {
+            state.SkipWithError("the race was not prepared (no player car)");
+            break;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) state.counters["prepare_ms"] = ms[ms.size() / 2];
+    Engine::Get().ResetForTests();
+}
+
+// The rendered race offscreen on GL at 1280x720: 1,800 frames from the track's first frame
+// (start lights, then the race and its panels), each finished before the next, no frame cap.
+void RenderedRace(benchmark::State& state, const std::string& track) {
+    constexpr int kFrames = 1800;
+    for (auto _ : state) {
+        Engine::Get().ResetForTests();
+        Input::Reset();
+        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "gl", "--play", "training:" + track,
+                                              "--input-script", (TheFiles().dir / "throttle.script").string(),
+                                              "--frames", "6000"});
+        std::vector<Clock::time_point> stamps;
+        stamps.reserve(kFrames + 1);
+        const int hook = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
+            if (!LevelManager::Instance) return;
+            RenderSystem::Finish();
+            stamps.push_back(Clock::now());
+            if (static_cast<int>(stamps.size()) > kFrames) Engine::Get().RequestQuit();
+        });
+        const int code = RallyApp(o).Run();
+        Engine::Get().RemoveHook(hook);
+        if (code != 0 || static_cast<int>(stamps.size()) <= kFrames) {
+            state.SkipWithError("the rendered race did not run 1800 frames");
+            break;
+        }
+        const double wall = Seconds(stamps.front(), stamps.back());
+        state.SetIterationTime(wall);
+        state.counters["fps"] = kFrames / wall;
+        state.counters["width"] = RenderSystem::width();
+    }
+    Engine::Get().ResetForTests();
+}
+}  // namespace
+
+#define RALLY_RACE_BENCH(Track)                                                                              \
+    static void BM_TrainingRace_##Track(benchmark::State& s) { TrainingRace(s, #Track); }                     \
+    BENCHMARK(BM_TrainingRace_##Track)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);        \
+    static void BM_RacePreparation_##Track(benchmark::State& s) { RacePreparation(s, #Track); }               \
+    BENCHMARK(BM_RacePreparation_##Track)->Unit(benchmark::kMillisecond);                                     \
+    static void BM_RenderedRace_##Track(benchmark::State& s) { RenderedRace(s, #Track); }                     \
+    BENCHMARK(BM_RenderedRace_##Track)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+RALLY_RACE_BENCH(ForestCircuit);
+RALLY_RACE_BENCH(CanyonRoute);
+RALLY_RACE_BENCH(GlacierPass);
+RALLY_RACE_BENCH(HarbourSprint);

@@ -1,0 +1,14 @@
+#pragma once
+#include "foundation/PriceType.h"
+
+/// The player's two currencies.
+struct UserFinance {
+    int money = 0;
+    int gold = 0;
+
+    UserFinance() = default;
+    UserFinance(int defaultMoney, int defaultGold) : money(defaultMoney), gold(defaultGold) {}
+
+    /// True when the balance of the price's currency covers it (gold for Gold, money otherwise).
+    bool HasAmount(PriceType type, int price) const { return type == PriceType::Gold ? gold >= price : money >= price; }
+};

@@ -1,0 +1,263 @@
+#include "scenes/LevelUIBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HitBox.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TouchRouter.h"
+#include "foundation/MenuTree.h"
+#include "race/CounterUI.h"
+#include "race/DriftPanelUI.h"
+#include "race/GameManager.h"
+#include "race/HUDText.h"
+#include "race/Intro.h"
+#include "race/LevelManager.h"
+#include "race/TimeUpWindowUI.h"
+#include "vehicles/controls/ControlButton.h"
+
+namespace {
+// UI units (the screen is 1080 tall); x stays within +-700 so a 4:3 screen (1440 wide) shows all.
+constexpr int kEdgeX = 700;
+constexpr int kTopY = 540;
+
+const Color kText = Color::white();
+const Color kLampOff{0.22f, 0.05f, 0.05f, 1.0f};
+const Color kLampRed{1.0f, 0.12f, 0.08f, 1.0f};
+const Color kLampGreen{0.2f, 1.0f, 0.3f, 1.0f};
+
+std::shared_ptr<SpriteAtlas> Atlas() {
+    if (GameManager* gm = GameManager::Instance)
+        if (auto a = gm->allSettings.assets.atlases[0]) return a;
+    static std::weak_ptr<SpriteAtlas> cached;
+    if (auto a = cached.lock()) return a;
+    auto a = SpriteAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
+    if (!a) {
+        Log::Warning("level UI: no UI atlas in " RALLY_MEDIA_DIR "/ui; drawing plain rectangles");
+        SpriteFrame white;
+        white.name = "white";
+        white.width = white.height = 4;
+        a = SpriteAtlas::Create(std::make_shared<Texture2D>(4, 4, false), {white});
+    }
+    cached = a;
+    return a;
+}
+
+struct Kit {
+    std::shared_ptr<SpriteAtlas> atlas = Atlas();
+
+    static GameObject* Node(const std::string& name, GameObject* parent, float x = 0, float y = 0, bool active = true) {
+        GameObject* go = GameObject::Create(name, parent->transform());
+        go->transform()->setLocalPosition({x, y, 0});
+        if (!active) go->SetActive(false);
+        return go;
+    }
+    static Panel* PanelNode(const std::string& name, GameObject* parent, int depth, bool active = true) {
+        GameObject* go = Node(name, parent, 0, 0, active);
+        Panel* p = go->AddComponent<Panel>();
+        p->setDepth(depth);
+        return p;
+    }
+    // A sprite of the atlas (sliced when it has borders; a plain rectangle when unknown).
+    Sprite* Image(const std::string& name, GameObject* parent, const char* sprite, float x, float y, int w, int h,
+                  Color c = Color::white(), int depth = 0) const {
+        Sprite* s = Node(name, parent, x, y)->AddComponent<Sprite>();
+        s->setAtlas(atlas);
+        const SpriteFrame* f = atlas->GetSprite(sprite);
+        s->setSpriteName(f ? sprite : "white");
+        s->setType(f && f->hasBorder() ? SpriteBase::Type::Sliced : SpriteBase::Type::Simple);
+        s->SetDimensions(w, h);
+        s->setColor(c);
+        s->setDepth(depth);
+        return s;
+    }
+    static TextLabel* Label(const std::string& name, GameObject* parent, const std::string& text, float x, float y, int w,
+                            int size, int depth = 5, Color c = kText) {
+        TextLabel* l = Node(name, parent, x, y)->AddComponent<TextLabel>();
+        l->SetDimensions(w, size + 12);
+        l->setFontSize(size);
+        l->setAlignment(TextLabel::Alignment::Center);
+        l->setColor(c);
+        l->setDepth(depth);
+        l->effectStyle = TextLabel::Effect::Shadow;
+        l->setText(text);
+        return l;
+    }
+    // A labelled button that calls `action` on the level manager when clicked.
+    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, LevelManager& lm,
+                   void (LevelManager::*action)(), int w = 300) const {
+        Sprite* s = Image(text, parent, sprite, x, y, w, 100, Color::white(), 2);
+        s->gameObject()->AddComponent<HitBox>();
+        s->ResizeCollider();
+        Button* b = s->gameObject()->AddComponent<Button>();
+        b->onClick.emplace_back(&lm, action);
+        Label("Label", s->gameObject(), text, 0, 0, w - 30, 44, 3, Color{0.1f, 0.1f, 0.12f, 1});
+        return b;
+    }
+    // An on-screen driving control writing its input flag while held.
+    void Control(GameObject* parent, const char* sprite, ControlButtonType type, float x, float y, int size = 190) const {
+        Sprite* s = Image(sprite, parent, sprite, x, y, size, size, Color{1, 1, 1, 0.85f}, 1);
+        s->gameObject()->AddComponent<HitBox>();
+        s->ResizeCollider();
+        s->gameObject()->AddComponent<ControlButton>()->button = type;
+    }
+    // A results-style window: a panel with a title, opened and closed by its MenuTree.
+    MenuTree* Window(const std::string& name, GameObject* parent, const std::string& title, int depth) const {
+        Panel* p = PanelNode(name, parent, depth, false);
+        Image("Background", p->gameObject(), "panel", 0, 0, 1000, 640, Color{1, 1, 1, 0.95f});
+        Label("Title", p->gameObject(), title, 0, 220, 900, 84);
+        return p->gameObject()->AddComponent<MenuTree>();
+    }
+};
+
+void BuildHud(const Kit& k, LevelManager& lm, GameObject* playing) {
+    GameObject* hud = Kit::Node("HUD", playing);
+    auto* h = hud->AddComponent<HUDText>();
+    k.Image("TimeBack", hud, "panel", 0, kTopY - 60, 360, 90, Color{1, 1, 1, 0.8f});
+    h->totalTime = Kit::Label("TotalTime", hud, "0:00.000", 0, kTopY - 60, 330, 56);
+    k.Image("RankBack", hud, "panel", -kEdgeX + 130, kTopY - 60, 220, 90, Color{1, 1, 1, 0.8f});
+    h->rank = Kit::Label("Rank", hud, "1", -kEdgeX + 95, kTopY - 60, 90, 56);
+    h->totalRank = Kit::Label("TotalRank", hud, "/1", -kEdgeX + 175, kTopY - 66, 90, 40);
+    k.Image("DriftBack", hud, "panel", kEdgeX - 150, kTopY - 60, 260, 90, Color{1, 1, 1, 0.8f});
+    h->totalDrift = Kit::Label("TotalDrift", hud, "DRIFT 0", kEdgeX - 150, kTopY - 60, 240, 40);
+    h->checkpoint = Kit::Label("Checkpoint", hud, "", kEdgeX - 150, kTopY - 140, 240, 40);
+    lm.Huds = h;
+
+    auto* drift = Kit::Node("DriftPanel", playing, 0, 300)->AddComponent<DriftPanelUI>();
+    drift->currentDriftPoints = Kit::Label("Points", drift->gameObject(), "", 0, 0, 500, 64, 5, Color{1.0f, 0.43f, 0.12f, 1});
+    lm.driftUI = drift;
+
+    GameObject* wrong = Kit::Node("WrongWay", playing, 0, 140, false);
+    k.Image("Back", wrong, "button_red", 0, 0, 520, 120);
+    Kit::Label("Text", wrong, "WRONG WAY", 0, 0, 480, 64);
+    lm.wrongWay = wrong;
+}
+
+void BuildSigns(const Kit& k, LevelManager& lm, GameObject* playing) {
+    GameObject* signs = Kit::Node("Signs", playing, 0, 250);
+    struct Sign {
+        const char* name;
+        const char* arrow;
+        const char* grade;
+        Ref<GameObject> LevelUIs::*field;
+    };
+    const Sign table[] = {
+        {"EasyLeft", "arrow_left", "EASY", &LevelUIs::easyLeft},       {"MediumLeft", "arrow_left", "MEDIUM", &LevelUIs::mediumLeft},
+        {"HardLeft", "arrow_left", "HARD", &LevelUIs::hardLeft},       {"EasyRight", "arrow_right", "EASY", &LevelUIs::easyRight},
+        {"MediumRight", "arrow_right", "MEDIUM", &LevelUIs::mediumRight}, {"HardRight", "arrow_right", "HARD", &LevelUIs::hardRight},
+        {"Jump", "arrow_up", "JUMP", &LevelUIs::jump},                 {"Caution", "white", "!", &LevelUIs::caution},
+    };
+    for (const Sign& s : table) {
+        GameObject* go = Kit::Node(s.name, signs, 0, 0, false);
+        k.Image("Board", go, "panel_light", 0, 0, 240, 200);
+        if (std::string(s.arrow) != "white") k.Image("Arrow", go, s.arrow, 0, 25, 110, 110, Color{0.1f, 0.1f, 0.12f, 1}, 1);
+        Kit::Label("Grade", go, s.grade, 0, s.grade[0] == '!' ? 10 : -60, 220, s.grade[0] == '!' ? 110 : 40, 2,
+                   Color{0.1f, 0.1f, 0.12f, 1});
+        lm.*(s.field) = go;
+    }
+}
+
+// One layout per control scheme, in the order of Control: Manual, SemiAuto, TiltAuto, TiltManual.
+void BuildControls(const Kit& k, LevelManager& lm, GameObject* playing) {
+    GameObject* parent = Kit::Node("Controls", playing);
+    const float lowY = -kTopY + 130;
+    for (const char* name : {"Manual", "SemiAuto", "TiltAuto", "TiltManual"}) {
+        GameObject* layout = Kit::Node(name, parent);
+        const bool tilt = name[0] == 'T';
+        const bool autoGas = std::string(name) == "TiltAuto";
+        if (!tilt) {
+            k.Control(layout, "btn_left", ControlButtonType::Left, -kEdgeX + 120, lowY);
+            k.Control(layout, "btn_right", ControlButtonType::Right, -kEdgeX + 330, lowY);
+        }
+        if (!autoGas) k.Control(layout, "btn_gas", ControlButtonType::Forward, kEdgeX - 120, lowY + 30, 210);
+        k.Control(layout, "btn_brake", ControlButtonType::Backward, kEdgeX - 330, lowY);
+        k.Control(layout, "btn_handbrake", ControlButtonType::Handbrake, kEdgeX - 200, lowY + 220, 150);
+        lm.controls.emplace_back(layout);
+    }
+}
+
+void BuildReplayGroup(const Kit& k, LevelManager& lm, GameObject* replay) {
+    k.Image("Badge", replay, "button_red", 0, kTopY - 60, 300, 80);
+    Kit::Label("Title", replay, "REPLAY", 0, kTopY - 60, 280, 52);
+    const float y = -kTopY + 90;
+    k.Action("PAUSE", replay, "button", -330, y, lm, &LevelManager::PauseReplayButton);
+    k.Action("PLAY", replay, "button", 0, y, lm, &LevelManager::UnpauseReplayButton);
+    k.Action("EXIT", replay, "button_orange", 330, y, lm, &LevelManager::ExitReplayButton);
+}
+
+void BuildLights(const Kit& k, LevelManager& lm, GameObject* root, int count) {
+    Panel* p = Kit::PanelNode("CounterWindow", root, 10, false);
+    auto* counter = p->gameObject()->AddComponent<CounterUI>();
+    const float spacing = 150, y = 250;
+    k.Image("Housing", p->gameObject(), "panel", 0, y, static_cast<int>(spacing * count + 50), 190, Color{1, 1, 1, 0.92f});
+    for (int i = 0; i < count; ++i) {
+        const float x = (i - (count - 1) * 0.5f) * spacing;
+        k.Image("Lamp_" + std::to_string(i), p->gameObject(), "lamp", x, y, 130, 130, kLampOff, 1);
+        // The lit face over the dark lamp: the object the count switches on and off.
+        Sprite* lit = k.Image("Light_" + std::to_string(i), p->gameObject(), "lamp", x, y, 130, 130,
+                              i < 3 ? kLampRed : kLampGreen, 2);
+        lit->gameObject()->SetActive(false);
+        counter->lights.emplace_back(lit->gameObject());
+    }
+    lm.counterWindow = p->gameObject();
+}
+
+void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
+    MenuTree* timeUp = k.Window("TimeUpWindow", root, "TIME UP", 20);
+    auto* tu = timeUp->gameObject()->AddComponent<TimeUpWindowUI>();
+    tu->watchVideoButton = Kit::Label("WatchVideo", timeUp->gameObject(), "Watch a video to continue", 0, 60, 900, 44)->gameObject();
+    GameObject* purchase = Kit::Label("Purchase", timeUp->gameObject(), "Pay to continue", 0, 60, 900, 44)->gameObject();
+    purchase->SetActive(false);
+    tu->purchaseButton = purchase;
+    k.Action("EXIT", timeUp->gameObject(), "button_orange", -180, -200, lm, &LevelManager::ExitButton);
+    k.Action("RETRY", timeUp->gameObject(), "button_green", 180, -200, lm, &LevelManager::ReloadButton);
+    lm.timeUpPanel = timeUp;
+
+    MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);
+    k.Action("EXIT", results->gameObject(), "button_orange", -330, -200, lm, &LevelManager::ExitButton);
+    k.Action("RETRY", results->gameObject(), "button_green", 0, -200, lm, &LevelManager::ReloadButton);
+    k.Action("REPLAY", results->gameObject(), "button", 330, -200, lm, &LevelManager::WatchReplayButton);
+    // The next event exists only in a career; a track reload builds the scene again.
+    Button* next = k.Action("NEXT", results->gameObject(), "button_green", 0, -60, lm, &LevelManager::CareerNextButton);
+    GameManager* gm = GameManager::Instance;
+    next->gameObject()->SetActive(gm && gm->isCareerMode());
+    lm.gameOverPanel = results;
+}
+
+void BuildCover(const Kit& k, LevelManager& lm, GameObject* root) {
+    Panel* p = Kit::PanelNode("Cover", root, 100, false);
+    // Wider than any screen shape, so no edge of the scene shows through.
+    k.Image("Black", p->gameObject(), "white", 0, 0, 4000, 1200, Color::black());
+    lm.intro = p->gameObject()->AddComponent<Intro>();
+}
+}  // namespace
+
+GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
+    Kit k;
+    GameObject* root = GameObject::Create("UI Root");
+    root->AddComponent<ScreenRoot>();
+    root->AddComponent<TouchRouter>();
+
+    Panel* ingame = Kit::PanelNode("IngamePanel", root, 1, false);
+    GameObject* playing = Kit::Node("PlayingState", ingame->gameObject());
+    GameObject* replay = Kit::Node("ReplayState", ingame->gameObject(), 0, 0, false);
+    lm.ingamePanel = ingame->gameObject();
+    lm.playingStateUIs = playing;
+    lm.replayStateUIs = replay;
+    BuildHud(k, lm, playing);
+    BuildSigns(k, lm, playing);
+    BuildControls(k, lm, playing);
+    BuildReplayGroup(k, lm, replay);
+    BuildLights(k, lm, root, startLights);
+    BuildWindows(k, lm, root);
+    BuildCover(k, lm, root);
+    return root;
+}

@@ -1,0 +1,92 @@
+// The race UI drawn offscreen over a real track at 16:9 and 4:3: the start lights lit in turn
+// and the results window, written to race_ui_*.png in the build directory for a person to judge.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/RenderSystem.h"
+#include "race/Cup3D.h"
+#include "race/GameManager.h"
+#include "race/LevelManager.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+class RaceUIShotTest : public SceneFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        const auto [w, h] = GetParam();
+        ASSERT_TRUE(RenderSystem::Init({.backend = RenderBackendKind::GL, .headless = true, .width = w, .height = h}))
+            << "GL renderer failed to start";
+        ASSERT_NE(SceneManager::LoadSceneImmediate("ForestCircuit"), nullptr);
+        lm = GameObject::FindObjectOfType<LevelManager>();
+        ASSERT_NE(lm, nullptr);
+        // The control option the layouts follow; the manager's start-up is not needed here.
+        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        gm->setEnabled(false);
+        GameManager::Instance = gm;
+        gm->ChangeControl(Control::SemiAuto);
+    }
+    void TearDown() override {
+        GameManager::Instance = nullptr;
+        LevelManager::Instance = nullptr;
+        SceneFixture::TearDown();
+        RenderSystem::Shutdown();
+    }
+    // Pixel at a UI position (the UI is 1080 units tall, origin at the screen centre).
+    static const uint8_t* Px(const Image& img, float ux, float uy) {
+        const float k = img.height / 1080.0f;
+        return img.at(static_cast<int>(img.width * 0.5f + ux * k), static_cast<int>(img.height * 0.5f + uy * k));
+    }
+    std::string Shot(const std::string& what) const {
+        const auto [w, h] = GetParam();
+        return std::string(RALLY_SHOT_DIR) + "/race_ui_" + what + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    }
+    GameManager* gm = nullptr;
+    LevelManager* lm = nullptr;
+};
+}  // namespace
+
+TEST_P(RaceUIShotTest, StartLightsLightInTurnOverTheRace) {
+    lm->InitUI();
+    const double start = Time::time();
+    while (Time::time() - start < 3.4) Frames(1);  // the cover is gone, the third light is on
+    ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("lights")));
+    Image img = RenderSystem::ReadPixels();
+    // Four lamps 150 units apart at y = 250: the third lit red, the first dark.
+    const uint8_t* lit = Px(img, 75, 250);
+    EXPECT_GT(lit[0], 200);
+    EXPECT_LT(lit[1], 90);
+    const uint8_t* dark = Px(img, -225, 250);
+    EXPECT_LT(dark[0], 130);
+}
+
+TEST_P(RaceUIShotTest, ResultsWindowCoversTheRace) {
+    lm->InitUI();
+    const double start = Time::time();
+    while (Time::time() - start < 4.5) Frames(1);  // the cover is gone, the lights are done
+    lm->GameOver();
+    lm->cupObj->GetComponent<Cup3D>()->SetCup(CupType::Gold);  // as game over shows a won cup
+    lm->cupObj->SetActive(true);
+    EXPECT_FALSE(lm->ingamePanel->activeSelf());
+    Frames(2);
+    ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("results")));
+    Image img = RenderSystem::ReadPixels();
+    // The window's slate panel between its title and its buttons (not the black cover, not the sky).
+    const uint8_t* panel = Px(img, -420, 120);
+    EXPECT_LT(panel[0], 80);
+    EXPECT_GT(panel[2], 25);
+    EXPECT_GT(panel[2], panel[0]);
+    // The exit button (orange) on the window.
+    const uint8_t* exit = Px(img, -330, -200 + 40);
+    EXPECT_GT(exit[0], 200);
+    EXPECT_LT(exit[2], 120);
+    // The gold cup above the window.
+    const uint8_t* cup = Px(img, 0, 455);
+    EXPECT_GT(cup[0], 150);
+    EXPECT_GT(cup[1], 110);
+    EXPECT_LT(cup[2], 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RaceUIShotTest, ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
