@@ -4,6 +4,7 @@
 
 #include "foundation/Track.h"
 #include "tests/race/LevelFixture.h"
+#include "race/Cup3D.h"
 #include "vehicles/replay/ObjectRecorder.h"
 
 namespace {
@@ -80,9 +81,14 @@ TEST_F(GameOverTest, TrainingArenaAndCapsTable) {
         level->Data->totalDrift = row.totalDrift;
         const int paid = FinishRace();
         EXPECT_EQ(paid, level->Data->money);
-        if (row.randomPart) ExpectRandomPart(paid - row.fixedMoney);
-        else EXPECT_EQ(paid, row.fixedMoney);
-        if (row.mode == ModeClass::Arena) EXPECT_EQ(level->Data->checkpointMoney, row.checkpoints * 100);
+        if (row.randomPart) {
+            ExpectRandomPart(paid - row.fixedMoney);
+        } else {
+            EXPECT_EQ(paid, row.fixedMoney);
+        }
+        if (row.mode == ModeClass::Arena) {
+            EXPECT_EQ(level->Data->checkpointMoney, row.checkpoints * 100);
+        }
         EXPECT_EQ(level->Data->driftMoney, row.totalDrift > 0 ? 124 : 0);
     }
 }
@@ -184,4 +190,80 @@ TEST_F(GameOverTest, RecorderStopsASecondLaterAndNotAfterTheManagerIsGone) {
         Frames(20);
         EXPECT_EQ(recorder->canRecording, destroyFirst);
     }
+}
+
+// The end of a replay shows the results again (the cup comes back) and pays nothing; the finish
+// line crossed in the replay ends it too. A missing cup object is skipped.
+TEST_F(GameOverTest, ReplayGameOverShowsTheResultsAgainAndPaysNothing) {
+    TrackRace(ModeClass::Training);
+    Cups({40, 3000}, {50, 2000}, {60, 1000}, 0);
+    GameObject* cup = GameObject::Create("Cup");
+    cup->AddComponent<Cup3D>();
+    level->cupObj = cup;
+    level->Data->lapTimer = 35;
+    EXPECT_EQ(FinishRace(), 3000);
+    Frames(10);  // past the 0.1 s wait of the results
+    EXPECT_TRUE(cup->activeSelf()) << "a gold run shows its cup";
+
+    for (bool byFinishLine : {false, true}) {
+        SCOPED_TRACE(byFinishLine);
+        level->HideCup();  // the replay start hides it
+        level->Player = std::make_unique<PlayerComponent>();
+        level->Player->demo = true;
+        level->levelState = LevelState::Initialize;
+        level->ChangeLevelState(LevelState::Started);
+        EXPECT_FALSE(level->resultEvaluated) << "a replay start clears the flag";
+        const int money = gm->finance.money;
+        if (byFinishLine) level->OnFinishTriggered();
+        else Delegates::OnReplayStateChanged.Raise(ReplayState::PlaybackFinished);
+        EXPECT_EQ(level->levelState, LevelState::GameOver);
+        Frames(10);
+        EXPECT_TRUE(cup->activeSelf()) << "the results again";
+        EXPECT_EQ(gm->finance.money, money) << "a replay pays nothing";
+    }
+
+    level->cupObj = nullptr;
+    level->m_cup = nullptr;
+    level->Player->demo = false;
+    level->PrepareGameData();
+    level->Data->lapTimer = 35;
+    EXPECT_EQ(FinishRace(), 3000);
+    Frames(10);  // no cup object: the sequence skips it
+    EXPECT_EQ(level->levelState, LevelState::GameOver);
+}
+
+// Achievement candidates: not completed, of this mode or none, sorted by the first condition
+// checked at run time or at game over.
+TEST_F(GameOverTest, AchievementCandidatesByTheirFirstTimedCondition) {
+    TrackRace(ModeClass::Training);
+    auto cond = [](AchievementCheckTime t) {
+        AchieveCondition c;
+        c.checkTime = t;
+        return c;
+    };
+    auto make = [&](const char* id, ModeClass mode, bool done, std::vector<AchieveCondition> conds) {
+        Achievement a;
+        a.achievementId = id;
+        a.mode = mode;
+        a.completed = done;
+        a.conditions = std::move(conds);
+        return a;
+    };
+    using T = AchievementCheckTime;
+    ASSERT_NE(gm->achievementsDB(), nullptr);
+    gm->achievementsDB()->achievements = {
+        make("runtime", ModeClass::None, false, {cond(T::Runtime)}),
+        make("custom then game over", ModeClass::Training, false, {cond(T::Custom), cond(T::GameOver), cond(T::Runtime)}),
+        make("done", ModeClass::None, true, {cond(T::Runtime)}),
+        make("arena only", ModeClass::Arena, false, {cond(T::Runtime)}),
+        make("custom only", ModeClass::None, false, {cond(T::Custom)}),
+    };
+    level->PrepareAchievements();
+    auto ids = [](const std::vector<Achievement*>& list) {
+        std::vector<std::string> out;
+        for (const Achievement* a : list) out.push_back(a->achievementId);
+        return out;
+    };
+    EXPECT_EQ(ids(level->runtimeAchievements), std::vector<std::string>{"runtime"});
+    EXPECT_EQ(ids(level->gameOverAchievements), std::vector<std::string>{"custom then game over"});
 }

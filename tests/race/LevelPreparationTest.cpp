@@ -5,6 +5,7 @@
 
 #include "foundation/Vehicle.h"
 #include "foundation/VehicleDB.h"
+#include "race/LicenseMode.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/race/LevelFixture.h"
 #include "vehicles/ai/Ghost.h"
@@ -98,4 +99,43 @@ TEST_F(LevelPreparationTest, VehicleFallbacks) {
     EXPECT_EQ(level->Car(), nullptr);
     EXPECT_EQ(log.Count("level: no vehicle to drive, back to the menu"), 1);
     EXPECT_EQ(level->Data, nullptr) << "no race was made ready";
+}
+
+// A second level manager in the scene destroys itself and prepares nothing.
+TEST_F(LevelPreparationTest, SecondManagerDestroysItself) {
+    TrackRace(ModeClass::Training);
+    GameObject* second = GameObject::Create("SecondLevel");
+    auto* other = second->AddComponent<LevelManager>();
+    EXPECT_EQ(LevelManager::Instance, level);
+    EXPECT_EQ(other->Player, nullptr) << "nothing prepared";
+    const Ref<GameObject> handle(second);
+    Frames(1);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(LevelManager::Instance, level);
+}
+
+// The assist line shows with the option on, while the player drives (not in a replay); in a
+// licence course whenever the option is on.
+TEST_F(LevelPreparationTest, AssistLineFollowsTheOptionAndTheReplay) {
+    GameObject* line = GameObject::Create("AssistLine");
+    line->setTag("Assist");
+    struct Row {
+        ModeClass mode;
+        bool option, slot, demo, shown;
+    };
+    const Row rows[] = {
+        {ModeClass::Training, true, true, false, true},  {ModeClass::Training, true, true, true, false},
+        {ModeClass::Training, true, false, false, false}, {ModeClass::Training, false, true, false, false},
+        {ModeClass::LicenseMode, true, false, false, true}, {ModeClass::LicenseMode, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(&row - rows);
+        if (row.mode == ModeClass::LicenseMode) gm->mode = std::make_unique<LicenseMode>(CoreOf(ModeClass::LicenseMode));
+        else TrackRace(row.mode);
+        gm->options.assist = row.option;
+        level->Player = row.slot ? std::make_unique<PlayerComponent>() : nullptr;
+        if (row.slot) level->Player->demo = row.demo;
+        level->SetAssistState();
+        EXPECT_EQ(line->activeSelf(), row.shown);
+    }
 }

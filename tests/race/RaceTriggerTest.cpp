@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/LayerMask.h"
+#include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "race/BrakeTrigger.h"
 #include "race/CheckpointTrigger.h"
 #include "race/FinishTrigger.h"
+#include "race/LevelFX.h"
 #include "race/LicenseMode.h"
 #include "race/SignTrigger.h"
 #include "tests/race/LevelFixture.h"
@@ -106,7 +108,9 @@ TEST_F(RaceTriggerTest, BrakeCourseStopBoxTable) {
         if (row.thenLeave) MoveCar({0, 0, 40});
         EXPECT_EQ(level->levelState, row.end);
         EXPECT_EQ(level->deneme == 1, row.passed) << "a pass resets the attempts";
-        if (row.end == LevelState::GameOver && !row.passed) EXPECT_EQ(level->Data->money, 0);
+        if (row.end == LevelState::GameOver && !row.passed) {
+            EXPECT_EQ(level->Data->money, 0);
+        }
     }
 }
 
@@ -263,4 +267,22 @@ TEST_F(RaceTriggerTest, SignsArmInARingAndShowOnlyWhilePlaying) {
     level->OnSignTriggered(SignType::EasyLeft, 1);
     Frames(2);
     EXPECT_NE(level->easyLeft->GetComponent<AlphaAnimation>(), nullptr) << "shown while playing";
+}
+
+// The effects object pools its crash particle one frame after its first frame, inactive.
+TEST_F(RaceTriggerTest, LevelEffectsPoolTheCrashParticleAFrameLate) {
+    Prefab::Register("TestCrashSparks", [](GameObject& root) { root.setName("Sparks"); });
+    GameObject* go = GameObject::Create("LevelFX");
+    go->SetActive(false);
+    auto* fx = go->AddComponent<LevelFX>();
+    fx->metalCrashParticle = "TestCrashSparks";
+    go->SetActive(true);
+    EXPECT_EQ(LevelFX::Instance, fx);
+    Frames(1);
+    EXPECT_EQ(fx->GetPooledParticle(), nullptr);
+    Frames(1);
+    ASSERT_NE(fx->GetPooledParticle(), nullptr);
+    EXPECT_FALSE(fx->metalParticlePool->activeSelf());
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(LevelFX::Instance, nullptr);
 }
