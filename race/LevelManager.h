@@ -172,7 +172,7 @@ public:
     /// Set once the race's result has been evaluated; reset by PrepareGameData and the replay start.
     bool resultEvaluated = false;
 
-    // Arena (LevelManagerArena.cpp; the modes issue completes it).
+    // Arena (LevelManagerArena.cpp): the first checkpoint, the count and the clock.
     void SpawnCheckpoint();
     /// A body entered the checkpoint: counts once per placement, for the player's car only.
     void OnCheckpointTriggered(const Collider* other);
@@ -183,7 +183,7 @@ public:
     int checkpointPlacedFrame = -1;
     void ArenaUpdate();
 
-    // Licence courses (LevelManagerLicense.cpp; the modes issue completes it).
+    // Licence courses (LevelManagerLicense.cpp): the clock and the brake box.
     void LicenseUpdate();
     void LicenseFixedUpdate();
     void OnLicenseFinished();

@@ -1,7 +1,9 @@
 #include "engine/ui/TextFont.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include <stb_rect_pack.h>
@@ -131,6 +133,18 @@ const TextFont::Glyph* TextFont::GetGlyph(uint32_t cp) const {
 
 float TextFont::Kerning(uint32_t a, uint32_t b) const {
     if (!info_) return 0;
-    auto* info = static_cast<stbtt_fontinfo*>(info_.get());
-    return stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b)) * scale_;
+    auto lookup = [&] {
+        auto* info = static_cast<stbtt_fontinfo*>(info_.get());
+        return stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b)) * scale_;
+    };
+    if (a < 128 && b < 128) {
+        if (asciiKerning_.empty()) asciiKerning_.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
+        float& k = asciiKerning_[a * 128 + b];
+        if (std::isnan(k)) k = lookup();
+        return k;
+    }
+    const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
+    auto it = kerning_.find(key);
+    if (it == kerning_.end()) it = kerning_.emplace(key, lookup()).first;
+    return it->second;
 }

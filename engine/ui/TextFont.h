@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Texture2D;
 
@@ -45,4 +46,8 @@ private:
     std::string ttf_;  // file bytes, kept for kerning lookups
     std::shared_ptr<void> info_;
     float scale_ = 1;
+    // Kerning looked up once per pair: labels that change every frame (timers) re-measure their
+    // text each time, and the font file's kerning table is slow to search.
+    mutable std::vector<float> asciiKerning_;  // 128 x 128, NaN until looked up
+    mutable std::unordered_map<uint64_t, float> kerning_;
 };

@@ -176,6 +176,8 @@ void TextLabel::Layout() {
     }
     finalSize_ = size;
     lines_ = std::move(lines);
+    lineWidths_.clear();
+    for (const auto& l : lines_) lineWidths_.push_back(MeasureLine(l, size));
     printed_ = blockSize(lines_, size);
     layoutDirty_ = false;
     if (overflow_ == Overflow::ResizeFreely)
@@ -227,7 +229,7 @@ void TextLabel::OnFill(std::vector<WidgetVertex>& verts) {
     auto emit = [&](Vector2 offset, Color col) {
         for (size_t li = 0; li < lines_.size(); ++li) {
             const std::string& line = lines_[li];
-            const float lw = MeasureLine(line, size);
+            const float lw = lineWidths_[li];
             float x = align == Alignment::Left ? d.x : align == Alignment::Right ? d.z - lw : (d.x + d.z - lw) * 0.5f;
             x = std::round(x) + offset.x;
             const float baseline = std::round(blockTop - li * lineH - baselineFromTop) + offset.y;

@@ -68,6 +68,7 @@ private:
     bool layoutDirty_ = true;
     int layoutWidth_ = -1, layoutHeight_ = -1;
     std::vector<std::string> lines_;
+    std::vector<float> lineWidths_;  // of lines_ at finalSize_
     float finalSize_ = 16;
     Vector2 printed_;
 };

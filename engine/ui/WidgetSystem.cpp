@@ -27,7 +27,8 @@ void WidgetSystem::EnsureInstalled() {
         const bool rendering = RenderSystem::initialized();
         if (rendering) ScreenRoot::SetScreenSize(RenderSystem::width(), RenderSystem::height());
         Panel::UpdateAll(gList);
-        if (rendering) Submit(gList, RenderSystem::ui());
+        // The null backend draws nothing: the screen-space batch would only be thrown away.
+        if (rendering && RenderSystem::backend() != RenderBackendKind::Null) Submit(gList, RenderSystem::ui());
         if (gDraw) gDraw(gList);
     }, 100);
     e.AddHook(EnginePhase::Shutdown, [] {
