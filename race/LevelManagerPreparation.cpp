@@ -270,7 +270,10 @@ void LevelManager::FindPlayer() {
     }
     if (!vehicle) {
         const std::string& fallback = Game()->defaultVehicle();
-        Log::Error("level: current vehicle not in the catalogue, driving the default '" + fallback + "'");
+        const std::string& wanted = Game()->runVehicleId.empty() ? Game()->vehicleInventory.currentVehicleId : Game()->runVehicleId;
+        // A new profile owns no car yet: that is expected, not an error.
+        if (wanted.empty()) Log::Info("level: no vehicle selected, driving the default '" + fallback + "'");
+        else Log::Error("level: vehicle '" + wanted + "' is not in the catalogue, driving the default '" + fallback + "'");
         vehicle = Game()->GetVehicleById(fallback);
     }
     Player->vehicleData = vehicle;

@@ -33,7 +33,7 @@ constexpr float kSampleSpacing = 3.0f;     // road mesh and collider resolution,
 constexpr float kShoulder = 5.0f;          // drivable ground beside the road, m
 constexpr float kBarrierOffset = 4.5f;     // barrier distance from the road edge, m
 constexpr float kWaypointSpacing = 20.0f;  // m
-constexpr float kReplaySpacing = 160.0f;   // m
+constexpr float kReplaySpacing = 110.0f;   // m
 constexpr float kCheckpointGap = 125.0f;   // arena positions stay further apart than 120 m
 constexpr float kGridGap = 7.0f;           // m between grid rows
 constexpr int kGridSlots = 6;
@@ -559,12 +559,15 @@ void BuildReplayPoints(Context& c) {
     const float end = c.curve.closed() ? c.curve.length() - 40.0f : c.curve.length() - 60.0f;
     int index = 0;
     for (float d = StartDistance(c) + 60.0f; d < end; d += kReplaySpacing, ++index) {
-        // The camera stands beside the road ahead of its trigger and looks back at it.
-        auto trig = c.curve.At(d);
-        auto cam = c.curve.At(d + 45.0f);
+        // The camera stands at the road's edge, inside the barrier, and watches the car come
+        // towards it; its trigger lies just past it, so the replay moves on to the next camera
+        // once the car has gone by.
+        auto cam = c.curve.At(d);
+        auto trig = c.curve.At(d + 12.0f);
+        auto back = c.curve.At(std::max(0.0f, d - 40.0f));
         float side = (index % 2) ? 1.0f : -1.0f;
-        Vector3 p = cam.position + cam.right * (side * (c.halfWidth + 6.0f)) + Vector3{0, 3.0f, 0};
-        Quaternion look = Quaternion::LookRotation(trig.position - p, Vector3::up());
+        Vector3 p = cam.position + cam.right * (side * (c.halfWidth + 2.5f)) + Vector3{0, 3.5f, 0};
+        Quaternion look = Quaternion::LookRotation(back.position - p, Vector3::up());
         GameObject* go = Child("ReplayPoint_" + std::to_string(index), parent->transform(), p, look);
         go->setLayer(layer);
         Vector3 local = go->transform()->InverseTransformPoint(trig.position + Vector3{0, 2.0f, 0});

@@ -6,6 +6,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "foundation/ContentError.h"
 #include "foundation/MenuTree.h"
@@ -23,6 +25,7 @@
 #include "scenes/TrackMarker.h"
 #include "tests/scenes/SceneFixture.h"
 #include "vehicles/camera/VehicleCamera.h"
+#include "vehicles/car/VehicleController.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
 #include "vehicles/replay/ReplayCameraTrigger.h"
 #include "vehicles/route/WaypointRoute.h"
@@ -137,4 +140,38 @@ TEST_F(RaceSceneTest, FewerThanThreeStartLightsIsRefused) {
     auto* lm = GameObject::FindObjectOfType<LevelManager>();
     ASSERT_NE(lm, nullptr);
     EXPECT_EQ(lm->counterWindow->GetComponent<CounterUI>()->lights.size(), 3u);
+}
+
+TEST_F(RaceSceneTest, AReplayingCarMovesTheReplayCameraOncePerTrigger) {
+    ASSERT_NE(SceneManager::LoadSceneImmediate("ForestCircuit"), nullptr);
+    auto* lm = GameObject::FindObjectOfType<LevelManager>();
+    ASSERT_NE(lm, nullptr);
+    lm->Player = std::make_unique<PlayerComponent>();
+    lm->Player->demo = true;
+    if (!lm->vehicleCamera) lm->vehicleCamera = GameObject::FindWithTag("MainCamera")->GetComponentInParent<VehicleCamera>();
+    lm->CacheReplayCamPoints();
+    ASSERT_GE(lm->replayCamPoints.size(), 3u);
+    ASSERT_EQ(lm->currentReplayPointInd, 0);
+
+    // A car body of two colliders, as the car templates build it, driven through the first
+    // point's trigger and out again.
+    auto* trigger = lm->replayCamPoints[0]->GetComponent<BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    const Vector3 inside = trigger->transform()->TransformPoint(trigger->center());
+    GameObject* car = GameObject::Create("ReplayingCar");
+    car->setLayer(LayerMask::NameToLayer("Player"));
+    car->transform()->setPosition(inside + Vector3{0, 200, 0});
+    car->AddComponent<BoxCollider>(Vector3{1.8f, 0.6f, 4.2f});
+    car->AddComponent<BoxCollider>(Vector3{1.6f, 0.6f, 2.0f}, Vector3{0, 0.6f, 0});
+    car->AddComponent<Rigidbody>()->setKinematic(true);
+    car->AddComponent<VehicleController>()->playMode = PlayMode::Replaying;
+    Frames(2);
+    car->transform()->setPosition(inside);
+    Frames(3);
+    EXPECT_EQ(lm->currentReplayPointInd, 1) << "both colliders came in: one move";
+    car->transform()->setPosition(inside + Vector3{0, 200, 0});
+    Frames(3);
+    car->transform()->setPosition(inside);
+    Frames(3);
+    EXPECT_EQ(lm->currentReplayPointInd, 2) << "in again after leaving: the next move";
 }

@@ -1,5 +1,7 @@
 #include "vehicles/replay/ReplayCameraTrigger.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/Layers.h"
@@ -11,5 +13,13 @@ void ReplayCameraTrigger::OnTriggerEnter(Collider* other) {
     GameObject* go = other->gameObject();
     if (!Layers::isPlayerLayer(go->layer())) return;
     const VehicleController* car = go->GetComponentInParent<VehicleController>();
-    if (car && car->playMode == PlayMode::Replaying) LevelManager::Instance->OnReplayTrigger();
+    if (!car || car->playMode != PlayMode::Replaying) return;
+    std::erase_if(inside_, [](const Ref<Collider>& c) { return !c; });
+    const bool first = inside_.empty();
+    inside_.emplace_back(other);
+    if (first) LevelManager::Instance->OnReplayTrigger();
+}
+
+void ReplayCameraTrigger::OnTriggerExit(Collider* other) {
+    std::erase_if(inside_, [other](const Ref<Collider>& c) { return !c || c.get() == other; });
 }
