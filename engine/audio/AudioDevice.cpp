@@ -64,7 +64,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const Settings& settings) {
             const std::string which = settings.deviceName.empty() ? "default output" : "'" + settings.deviceName + "'";
             Log::Warning("audio: no sound device (" + which + "); using the silent device");
         }
-        if (d->OpenLoopback(freq)) {
+        if (d->OpenLoopback(kSilentFrequency)) {
             d->kind_ = AudioDeviceKind::Silent;
             d->description_ = "silent";
             return d;

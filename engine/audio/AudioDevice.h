@@ -29,9 +29,13 @@ public:
         bool loopback = false;
         /// Use the silent device even when a sound output exists.
         bool silent = false;
-        /// Mixing rate of the loopback, file and silent devices, Hz.
+        /// Mixing rate of the loopback and file devices, Hz (the silent device mixes at kSilentFrequency).
         int frequency = 44100;
     };
+
+    /// Mixing rate of the silent device, Hz: nobody hears it, so it mixes at the lowest rate the
+    /// mixer takes; sources still advance, stop and loop on the frame clock.
+    static constexpr int kSilentFrequency = 8000;
 
     /// Opens the device the settings ask for, falling back to the silent device (logged).
     static std::unique_ptr<AudioDevice> Open(const Settings& settings);

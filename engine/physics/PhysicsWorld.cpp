@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxMeshCollisionAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactHandler.h"
@@ -300,6 +301,11 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&LayerNearCallback);
+    // Boxes (car bodies, props) against track meshes skip the triangles they cannot touch.
+    static BoxMeshCollisionAlgorithm::CreateFunc<false> boxMesh;
+    static BoxMeshCollisionAlgorithm::CreateFunc<true> meshBox;
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &boxMesh);
+    dispatcher_->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &meshBox);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto world = std::make_unique<MovingAabbWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -439,6 +445,7 @@ void PhysicsWorld::PlaceOwnObject(Collider* c) {
     c->object_->setWorldTransform(pose);
     c->object_->setInterpolationWorldTransform(pose);
     if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_.get());
+    rays_->MoversMoved();
     c->syncedVersion_ = t->version();
     if (!c->attached_) rays_->Changed(c->object_.get());  // a static object's box changed
 }
@@ -559,6 +566,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
         if (rb->body_->getBroadphaseHandle()) {
             world_->getPairCache()->cleanProxyFromPairs(rb->body_->getBroadphaseHandle(), dispatcher_.get());
             world_->updateSingleAabb(rb->body_.get());
+            rays_->MoversMoved();
         }
     }
 }
@@ -610,6 +618,7 @@ void PhysicsWorld::PlaceBody(Rigidbody* rb, bool resetKinematicMotion) {
         if (!rb->isKinematic_) b->activate(true);  // moved by hand: it must react to where it is now
     }
     if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
+    rays_->MoversMoved();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -656,6 +665,7 @@ void PhysicsWorld::SyncTransforms() {
             rb->body_->setWorldTransform(pose);
             if (!rb->isKinematic_) rb->body_->setCenterOfMassTransform(pose);
             world_->updateSingleAabb(rb->body_.get());
+            rays_->MoversMoved();
         } else if (t->version() != rb->syncedVersion_) {
             PlaceBody(rb, true);
             rb->syncedVersion_ = t->version();
@@ -694,6 +704,7 @@ void PhysicsWorld::Step(float dt) {
         if (rb->dampingDt_ != dt) ApplyBodySettings(rb);
     }
     world_->stepSimulation(dt, 0);
+    rays_->MoversMoved();  // the step moved the awake bodies and their boxes
     for (Rigidbody* rb : bodies_) {
         btRigidBody* b = rb->body_.get();
         if (rb->isKinematic_) {

@@ -40,28 +40,6 @@ bool IsTriangleMesh(const btCollisionObject* o) {
     return o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
-// Passes Bullet's broadphase hits on to another callback, leaving out the static objects that
-// the accelerator tests itself.
-struct MoversOnly : btCollisionWorld::RayResultCallback {
-    MoversOnly(btCollisionWorld::RayResultCallback& inner, bool (*isStatic)(const btCollisionObject*))
-        : inner_(inner), isStatic_(isStatic) {
-        m_closestHitFraction = inner.m_closestHitFraction;
-        m_flags = inner.m_flags;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !isStatic_(static_cast<const btCollisionObject*>(proxy->m_clientObject)) && inner_.needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btScalar limit = inner_.addSingleResult(result, normalInWorldSpace);
-        m_closestHitFraction = inner_.m_closestHitFraction;
-        m_collisionObject = inner_.m_collisionObject;
-        return limit;
-    }
-
-private:
-    btCollisionWorld::RayResultCallback& inner_;
-    bool (*isStatic_)(const btCollisionObject*);
-};
 }  // namespace
 
 bool RayAccelerator::IsStatic(const btCollisionObject* o) {
@@ -82,7 +60,29 @@ void RayAccelerator::Statics::Build(const std::vector<btCollisionObject*>& objec
     }
     tree.Build(boxes, 1);  // one object per leaf: its own box is tested on the way down
     items.clear();
-    for (int slot : tree.order()) items.push_back(objects[static_cast<size_t>(slot)]);
+    this->boxes.clear();
+    for (int slot : tree.order()) {
+        items.push_back(objects[static_cast<size_t>(slot)]);
+        this->boxes.push_back(boxes[static_cast<size_t>(slot)]);
+    }
+}
+
+void RayAccelerator::SortMovers() {
+    std::vector<btCollisionObject*> asleep;
+    scanned_.clear();
+    for (btCollisionObject* o : movers_) (o->getActivationState() == ISLAND_SLEEPING ? asleep : scanned_).push_back(o);
+    resting_.Build(asleep);
+}
+
+bool RayAccelerator::MoversStillSorted() const {
+    for (size_t i = 0; i < resting_.items.size(); ++i) {
+        const btBroadphaseProxy* p = resting_.items[i]->getBroadphaseHandle();
+        const AabbTree::Box& b = resting_.boxes[i];
+        if (FromBt(p->m_aabbMin) != b.min || FromBt(p->m_aabbMax) != b.max) return false;
+    }
+    size_t sleepers = 0;
+    for (const btCollisionObject* o : scanned_) sleepers += o->getActivationState() == ISLAND_SLEEPING;
+    return sleepers <= kMaxScannedSleepers;
 }
 
 void RayAccelerator::Update(const btCollisionWorld& world) {
@@ -112,11 +112,14 @@ void RayAccelerator::Update(const btCollisionWorld& world) {
         movers_.clear();
         for (int i = 0; i < objects.size(); ++i)
             if (objects[i]->getBroadphaseHandle() && PartOf(objects[i]) == kMovers) movers_.push_back(objects[i]);
+        SortMovers();
+    } else if ((dirty_ & kMoverBoxes) && !MoversStillSorted()) {
+        SortMovers();
     }
     dirty_ = 0;
 }
 
-void RayAccelerator::RayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void RayAccelerator::RayTest([[maybe_unused]] const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback, bool sensors) const {
     btTransform fromPose, toPose;
     fromPose.setIdentity();
@@ -140,12 +143,14 @@ void RayAccelerator::RayTest(const btCollisionWorld& world, const btVector3& fro
         });
     }
 
-    if (movers_.size() > kMaxScannedMovers) {
-        MoversOnly movers(callback, &IsStatic);
-        world.rayTest(from, to, movers);
-        return;
-    }
-    for (btCollisionObject* o : movers_) {
+    resting_.tree.Raycast(ray, callback.m_closestHitFraction, [&](int first, int count, float) {
+        for (int slot = first; slot < first + count; ++slot) {
+            btCollisionObject* o = resting_.items[static_cast<size_t>(slot)];
+            if (sensors || o->hasContactResponse()) single(o);
+        }
+        return callback.m_closestHitFraction;
+    });
+    for (btCollisionObject* o : scanned_) {
         if (!sensors && !o->hasContactResponse()) continue;
         const btBroadphaseProxy* p = o->getBroadphaseHandle();
         const float lo[3] = {p->m_aabbMin.x(), p->m_aabbMin.y(), p->m_aabbMin.z()};

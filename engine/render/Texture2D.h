@@ -15,14 +15,21 @@ public:
 
     bool mipmaps() const { return mipmaps_; }
     /// RGBA bytes, 4 per pixel, rows bottom-up.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        Decode();
+        return pixels_;
+    }
+    std::vector<uint8_t>& mutablePixels() {
+        Decode();
+        return pixels_;
+    }
 
     /// Copies width*height*4 RGBA bytes (rows bottom-up); false (unchanged) on a size mismatch.
     bool LoadRawTextureData(const uint8_t* rgba, size_t bytes);
     /// Same for rows given top-down (as image files and web downloads store them).
     bool LoadRawTextureDataTopDown(const uint8_t* rgba, size_t bytes);
-    /// Decodes a PNG or JPEG file image in memory; resizes to it. False on a bad image.
+    /// Takes a PNG or JPEG file image in memory and resizes to it; false on a bad image header.
+    /// The pixels are decoded when first read (a run that draws nothing never decodes them).
     bool LoadImage(const uint8_t* data, size_t bytes);
     /// Resizes (contents become white).
     void Resize(int width, int height);
@@ -37,7 +44,14 @@ public:
     static std::shared_ptr<Texture2D> whiteTexture();
 
 private:
-    std::vector<uint8_t> pixels_;
+    // Decodes the file image held by LoadImage, if any, into the pixels.
+    void Decode() const {
+        if (!encoded_.empty()) DecodeNow();
+    }
+    void DecodeNow() const;
+
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // a file image not decoded yet
     bool mipmaps_ = true;
 };
 

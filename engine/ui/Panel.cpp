@@ -146,7 +146,7 @@ void Panel::OnDisable() {
     for (Widget* w : mine) w->InvalidatePanel();
 }
 
-void Panel::Fill(DrawList& out, int frame) {
+void Panel::Fill(DrawList* out, int frame) {
     if (sortNeeded_) {
         std::stable_sort(widgets_.begin(), widgets_.end(),
                          [](const Widget* a, const Widget* b) { return a->depth() < b->depth(); });
@@ -158,14 +158,17 @@ void Panel::Fill(DrawList& out, int frame) {
     // Snapshot: an anchor update may re-home a widget.
     for (size_t i = 0; i < widgets_.size(); ++i) {
         Widget* w = widgets_[i];
+        if (!out) {
+            w->UpdateAnchorsIfNeeded(frame);
+            continue;
+        }
         if (!w->UpdateGeometry(frame)) continue;
         if (!InsideClip(w)) continue;
-        out.Append(w->worldGeometry(), w->mainTexture(), worldClipped_, clip, soft, depth_);
+        out->Append(w->worldGeometry(), w->mainTexture(), worldClipped_, clip, soft, depth_);
     }
 }
 
-void Panel::UpdateAll(DrawList& out) {
-    out.Clear();
+int Panel::PrepareAll() {
     const int frame = Time::frameCount();
     if (panelSortNeeded_) {
         std::stable_sort(panels_.begin(), panels_.end(),
@@ -179,5 +182,16 @@ void Panel::UpdateAll(DrawList& out) {
         for (Widget* w : ws) w->panel();
     }
     for (Panel* p : panels_) p->UpdateAnchorsIfNeeded(frame);
-    for (Panel* p : panels_) p->Fill(out, frame);
+    return frame;
+}
+
+void Panel::UpdateAll(DrawList& out) {
+    out.Clear();
+    const int frame = PrepareAll();
+    for (Panel* p : panels_) p->Fill(&out, frame);
+}
+
+void Panel::LayoutAll() {
+    const int frame = PrepareAll();
+    for (Panel* p : panels_) p->Fill(nullptr, frame);
 }

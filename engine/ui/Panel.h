@@ -57,6 +57,9 @@ public:
     static Panel* Find(Transform* t);
     /// Lays out and fills every widget of every panel, and batches them into `out` in draw order.
     static void UpdateAll(DrawList& out);
+    /// Lays out every widget of every panel (anchors, clips, draw order) without building geometry:
+    /// for frames that nothing draws. Widgets fill their geometry when next drawn.
+    static void LayoutAll();
 
 protected:
     void OnEnable() override;
@@ -70,7 +73,10 @@ private:
     /// Computes the world clip rectangle (intersected with the clipping panels above).
     void UpdateClip();
     bool InsideClip(Widget* w) const;
-    void Fill(DrawList& out, int frame);
+    /// Sorts, clips and lays out the widgets; with `out`, also fills and batches their geometry.
+    void Fill(DrawList* out, int frame);
+    /// Sorts the panels and lays out the panels themselves; returns the frame number.
+    static int PrepareAll();
 
     float alpha_ = 1.0f;
     int depth_ = 0;

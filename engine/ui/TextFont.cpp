@@ -78,14 +78,13 @@ std::shared_ptr<TextFont> TextFont::Load(const std::string& ttfPath, int bakeSiz
     auto tex = std::make_shared<Texture2D>(w, h, true);
     tex->name = font->name_;
     tex->wrapMode = TextureWrapMode::Clamp;
+    // A new texture is opaque white: only the coverage goes into alpha. Texture rows run bottom-up.
     std::vector<uint8_t>& px = tex->mutablePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Texture rows run bottom-up.
-            uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = bitmap[static_cast<size_t>(y) * w + x];
-        }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &bitmap[static_cast<size_t>(y) * w];
+        uint8_t* dst = &px[static_cast<size_t>(h - 1 - y) * w * 4 + 3];
+        for (int x = 0; x < w; ++x) dst[static_cast<size_t>(x) * 4] = src[x];
+    }
     tex->Apply();
     font->texture_ = tex;
 

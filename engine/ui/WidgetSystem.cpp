@@ -26,9 +26,16 @@ void WidgetSystem::EnsureInstalled() {
     e.AddHook(EnginePhase::PostLateUpdate, [] {
         const bool rendering = RenderSystem::initialized();
         if (rendering) ScreenRoot::SetScreenSize(RenderSystem::width(), RenderSystem::height());
+        // The null backend draws nothing: the screen-space batch would only be thrown away, and
+        // without a draw handler either the widgets' geometry is not built at all (layout still is).
+        const bool drawn = rendering && RenderSystem::backend() != RenderBackendKind::Null;
+        if (!drawn && !gDraw) {
+            gList.Clear();
+            Panel::LayoutAll();
+            return;
+        }
         Panel::UpdateAll(gList);
-        // The null backend draws nothing: the screen-space batch would only be thrown away.
-        if (rendering && RenderSystem::backend() != RenderBackendKind::Null) Submit(gList, RenderSystem::ui());
+        if (drawn) Submit(gList, RenderSystem::ui());
         if (gDraw) gDraw(gList);
     }, 100);
     e.AddHook(EnginePhase::Shutdown, [] {

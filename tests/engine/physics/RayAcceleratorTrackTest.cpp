@@ -187,4 +187,60 @@ TEST_F(RayAcceleratorTrackTest, MovedDisabledAndAddedStaticGeometryIsSeenAtOnce)
     EXPECT_EQ(hit.collider, boxCol);
     EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
 }
+TEST_F(RayAcceleratorTrackTest, RestingBodiesAreSeenAsleepMovedByHandAndWoken) {
+    // Loose boxes along the road fall asleep; one is then moved by hand while asleep, another is
+    // knocked into the air. Rays at each box, where it was and where it is, hit what Bullet hits.
+    TrackCurve curve(def.centerLine, def.closed, 3.0f);
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 48; ++i) {
+        auto s = curve.At(curve.length() * static_cast<float>(i) / 48.0f);
+        GameObject* go = GameObject::Create("LooseBox");
+        go->transform()->setPosition(s.position + s.right * static_cast<float>(i % 3 - 1) + Vector3{0, 1.5f, 0});
+        go->AddComponent<BoxCollider>(Vector3{0.8f, 0.8f, 0.8f});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setMass(20.0f);
+        rb->setSleepThreshold(0.2f);
+        boxes.push_back(rb);
+    }
+    for (int i = 0; i < 300; ++i) Physics::Simulate(0.02f);
+    for (Rigidbody* rb : boxes) ASSERT_TRUE(rb->IsSleeping()) << rb->transform()->position().y;
+
+    int hits = 0;
+    auto check = [&](Vector3 at, const char* when) {
+        const Ray rays[] = {{at + Vector3{0, 3, 0}, Vector3::down(), 6.0f, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Ignore},
+                            {at + Vector3{-4, 0.1f, 0.05f}, Vector3::right(), 8.0f, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Collide},
+                            {at + Vector3{0.05f, 0.1f, 4}, Vector3::back(), 8.0f, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Ignore}};
+        for (const Ray& r : rays) {
+            bool slowHit = false, fastHit = false;
+            const RaycastHit slow = Cast(r, false, slowHit);
+            const RaycastHit fast = Cast(r, true, fastHit);
+            ASSERT_EQ(fastHit, slowHit) << when << ": " << Describe(r);
+            if (!slowHit) continue;
+            ++hits;
+            EXPECT_EQ(fast.collider, slow.collider) << when << ": " << Describe(r);
+            EXPECT_NEAR(fast.distance, slow.distance, 1e-5f) << when << ": " << Describe(r);
+        }
+    };
+    for (Rigidbody* rb : boxes) check(rb->transform()->position(), "asleep");
+
+    const Vector3 was0 = boxes[0]->transform()->position();
+    boxes[0]->transform()->setPosition(was0 + Vector3{0, 0, 2.5f});
+    Physics::SyncTransforms();
+    check(was0, "left by hand");
+    check(boxes[0]->transform()->position(), "moved by hand");
+
+    const Vector3 was1 = boxes[1]->transform()->position();
+    boxes[1]->AddForce(Vector3{0, 8, 0}, ForceMode::VelocityChange);
+    for (int i = 0; i < 10; ++i) Physics::Simulate(0.02f);
+    EXPECT_FALSE(boxes[1]->IsSleeping());
+    check(was1, "left when woken");
+    check(boxes[1]->transform()->position(), "woken");
+    for (int i = 0; i < 300; ++i) Physics::Simulate(0.02f);
+    check(was1, "landed elsewhere");
+    check(boxes[1]->transform()->position(), "landed");
+    EXPECT_GT(hits, 48 * 3);
+}
 }  // namespace

@@ -1,4 +1,9 @@
+#include <stb_image_write.h>
+
+#include <vector>
+
 #include "RenderFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 class MaterialStateTest : public RenderFixture {};
@@ -79,4 +84,54 @@ TEST_F(MaterialStateTest, TexturePixelsFromDownloadsAndBadImages) {
     const uint8_t garbage[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_FALSE(t.LoadImage(garbage, sizeof garbage));
     EXPECT_EQ(t.width(), 2);
+}
+
+TEST_F(MaterialStateTest, FileImagesSizeAtOnceAndDecodeOnFirstRead) {
+    // A 3x2 image, rows top-down as files store them: a red row over a blue one.
+    uint8_t rgba[24];
+    for (int i = 0; i < 6; ++i) {
+        const bool top = i < 3;
+        const uint8_t px[4] = {static_cast<uint8_t>(top ? 255 : 0), 0, static_cast<uint8_t>(top ? 0 : 255), 255};
+        std::copy(px, px + 4, rgba + i * 4);
+    }
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &png, 3, 2, 4, rgba, 12);
+    ASSERT_GT(png.size(), 40u);
+
+    Texture2D t(1, 1);
+    const unsigned v = t.version();
+    ASSERT_TRUE(t.LoadImage(png.data(), png.size()));
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.height(), 2);
+    EXPECT_NE(t.version(), v);
+    EXPECT_EQ(t.pixels().size(), 24u);
+    EXPECT_EQ(t.GetPixel(2, 1), Color::red());
+    EXPECT_EQ(t.GetPixel(0, 0), Color::blue());
+
+    // Pixels written before the first read land on the decoded image, not under it.
+    Texture2D edited(1, 1);
+    ASSERT_TRUE(edited.LoadImage(png.data(), png.size()));
+    edited.SetPixel(1, 0, Color::green());
+    EXPECT_EQ(edited.GetPixel(1, 0), Color::green());
+    EXPECT_EQ(edited.GetPixel(0, 0), Color::blue());
+
+    // A sound header over a cut-off body: the size is known, the unreadable pixels stay white.
+    std::vector<std::string> errors;
+    auto previous = Log::SetSink([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    Texture2D cut(1, 1);
+    const bool taken = cut.LoadImage(png.data(), 40);
+    const Color corner = cut.GetPixel(0, 0);
+    Log::SetSink(previous);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(cut.width(), 3);
+    EXPECT_EQ(cut.pixels().size(), 24u);
+    EXPECT_EQ(corner, Color::white());
+    EXPECT_EQ(errors.size(), 1u);
 }

@@ -299,3 +299,43 @@ TEST_F(LayoutTest, WidgetSoundsPlayAtTheGlobalVolume) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LayoutTest, FramesThatNothingDrawsStillLayOutAndTheFirstDrawnFrameShowsTheLayout) {
+    Panel* panel = MakePanel("Hud", 0);
+    Sprite* frame = MakeWidget("Frame", panel->gameObject(), {0, 0, 0}, 200, 100);
+    Sprite* fill = MakeWidget("Fill", panel->gameObject(), {500, 500, 0}, 10, 10);
+    frame->setAtlas(TestAtlas());
+    frame->setSpriteName("box");
+    fill->setAtlas(TestAtlas());
+    fill->setSpriteName("dot");
+    fill->SetAnchor(frame->transform(), 10, 10, -10, -10);
+
+    // No renderer and no draw handler: no geometry is batched, yet anchors follow their target.
+    Frames(1);
+    EXPECT_EQ(WidgetSystem::drawList().quadCount(), 0);
+    frame->transform()->setLocalPosition({300, 0, 0});
+    frame->SetDimensions(400, 200);
+    Frames(1);
+    EXPECT_EQ(fill->width(), 380);
+    EXPECT_EQ(fill->height(), 180);
+    EXPECT_EQ(fill->transform()->localPosition(), Vector3(300, 0, 0));
+
+    // Once something draws, the widgets come in with the current layout.
+    int quads = -1;
+    float left = 0, right = 0;
+    WidgetSystem::SetDrawHandler([&](const DrawList& list) {
+        quads = list.quadCount();
+        left = right = list.vertices.empty() ? 0.0f : list.vertices.front().position.x;
+        for (const WidgetVertex& v : list.vertices) {
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+        }
+    });
+    Frames(1);
+    WidgetSystem::SetDrawHandler(nullptr);
+    EXPECT_GT(quads, 1);
+    EXPECT_FLOAT_EQ(left, 100.0f);  // the frame's left edge: 300 - 400 / 2
+    EXPECT_FLOAT_EQ(right, 500.0f);
+}
+}  // namespace
