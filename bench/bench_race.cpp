@@ -56,6 +56,7 @@ struct RaceRun {
     bool ok = false;
     double wall = 0;     // seconds of the whole run
     int frames = 0;      // frames the run took
+    double toTrack = 0;  // seconds from the start to the track scene's first frame
 };
 
 // One whole race of the game, start-up included.
@@ -69,8 +70,11 @@ RaceRun RunRace(const std::string& track) {
                                           "--race-report", report.string(), "--frames", "36000"});
     RaceRun r;
     int frames = 0;
-    const int count = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] { ++frames; });
     const auto t0 = Clock::now();
+    const int count = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
+        ++frames;
+        if (r.toTrack == 0 && LevelManager::Instance) r.toTrack = Seconds(t0, Clock::now());
+    });
     const int code = RallyApp(o).Run();
     r.wall = Seconds(t0, Clock::now());
     Engine::Get().RemoveHook(count);
@@ -86,7 +90,7 @@ void TrainingRace(benchmark::State& state, const std::string& track) {
         state.SkipWithError("the race did not reach game over with a report");
         return;
     }
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, toTrack = 0;
     for (auto _ : state) {
         const RaceRun r = RunRace(track);
         if (!r.ok) {
@@ -96,9 +100,11 @@ void TrainingRace(benchmark::State& state, const std::string& track) {
         state.SetIterationTime(r.wall);
         wall += r.wall;
         simulated += r.frames * kFrameSeconds;
+        toTrack += r.toTrack;
         state.counters["frames"] = r.frames;
     }
     if (wall > 0) state.counters["x_realtime"] = simulated / wall;
+    if (state.iterations() > 0) state.counters["to_track_ms"] = toTrack * 1000.0 / static_cast<double>(state.iterations());
     Engine::Get().ResetForTests();
 }
 
