@@ -33,3 +33,5 @@ Season* CareerDB::FindSeason(const std::string& seasonId) const {
         if (s && s->id == seasonId) return s;
     return nullptr;
 }
+
+void CareerDB::ClearCompleted() {}

@@ -24,4 +24,6 @@ public:
     int GetEventIndex(int seasonInd, const std::string& eventId) const;
     /// The first season with that id, or null.
     Season* FindSeason(const std::string& seasonId) const;
+    /// Marks every season and event not completed.
+    void ClearCompleted();
 };

@@ -28,3 +28,6 @@ License* LicenseDB::FindLicense(VehicleClass m_vehicleClass) const {
     auto it = licensesByClass.find(m_vehicleClass);
     return it == licensesByClass.end() ? nullptr : it->second;
 }
+
+void LicenseDB::SetCompleted(const UserLicense&) {}
+void LicenseDB::ClearCompleted() {}

@@ -9,6 +9,8 @@
 #include "foundation/VehicleClass.h"
 
 /// The licence catalogue: owns the licences and indexes them by vehicle class.
+struct UserLicense;
+
 class LicenseDB {
 public:
     std::vector<std::unique_ptr<LicenseObj>> licenseObjs;  // the catalogue
@@ -24,4 +26,8 @@ public:
     int GetLicenseCourseCount(VehicleClass m_vehicleClass) const;
     /// The class's licence, or null.
     License* FindLicense(VehicleClass m_vehicleClass) const;
+    /// Copies one class's progress from the player's record into every licence of the class.
+    void SetCompleted(const UserLicense& userLicense);
+    /// Marks every licence and course not completed.
+    void ClearCompleted();
 };

@@ -1,6 +1,9 @@
 #pragma once
+#include <tuple>
+
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/save/FieldTable.h"
 
 /// One recorded sample of a car (a plain value).
 struct Snapshot {
@@ -13,4 +16,15 @@ struct Snapshot {
     bool footbrakePressed = false;
     bool handbrakePressed = false;
     float steering = 0;  // -1 full left .. 1 full right
+
+    /// Saved fields; `refreshed` is not written and reads back false.
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("position", &Snapshot::position), MakeField("rotation", &Snapshot::rotation),
+                          MakeField("velocity", &Snapshot::velocity),
+                          MakeField("angularVelocity", &Snapshot::angularVelocity),
+                          MakeField("gasPressed", &Snapshot::gasPressed),
+                          MakeField("footbrakePressed", &Snapshot::footbrakePressed),
+                          MakeField("handbrakePressed", &Snapshot::handbrakePressed),
+                          MakeField("steering", &Snapshot::steering)};
+    }
 };

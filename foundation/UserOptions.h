@@ -1,5 +1,8 @@
 #pragma once
+#include <tuple>
 #include <vector>
+
+#include "engine/save/FieldTable.h"
 
 /// Control scheme (stored by value).
 enum class Control { Manual = 0, SemiAuto = 1, TiltAuto = 2, TiltManual = 3 };
@@ -28,4 +31,18 @@ public:
 
     /// Copies every field of the given options into this one except orgScreenSize.
     void Clone(const UserOptions& defaultOptions);
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("ctrl", &UserOptions::ctrl), MakeField("volume", &UserOptions::volume),
+                          MakeField("tiltSens", &UserOptions::tiltSens),
+                          MakeField("steeringSens", &UserOptions::steeringSens),
+                          MakeField("music", &UserOptions::music), MakeField("soundFx", &UserOptions::soundFx),
+                          MakeField("uiSound", &UserOptions::uiSound),
+                          MakeField("currentCamInd", &UserOptions::currentCamInd),
+                          MakeField("graphicQuality", &UserOptions::graphicQuality),
+                          MakeField("resolution", &UserOptions::resolution),
+                          MakeField("colorFx", &UserOptions::colorFx), MakeField("dof", &UserOptions::dof),
+                          MakeField("assist", &UserOptions::assist),
+                          MakeField("orgScreenSize", &UserOptions::orgScreenSize)};
+    }
 };

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "engine/save/FieldTable.h"
 #include "profile/StatNode.h"
 
 /// The statistics of one game-mode class, by its class name.
@@ -11,4 +13,8 @@ struct ModeStat {
 
     ModeStat() = default;
     explicit ModeStat(std::string modeName) : mode(std::move(modeName)) {}
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("mode", &ModeStat::mode), MakeField("stats", &ModeStat::stats)};
+    }
 };

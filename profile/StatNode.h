@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <tuple>
+
+#include "engine/save/FieldTable.h"
 
 /// One set of race statistics: drift points and the best time and drift.
 struct StatNode {
@@ -12,4 +15,10 @@ struct StatNode {
     void SetDrift(float drift);
     /// Keeps the shorter time in seconds; a time of 0 is no time and is ignored.
     void SetBestTime(float time);
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("totalDrift", &StatNode::totalDrift), MakeField("bestDrift", &StatNode::bestDrift),
+                          MakeField("bestTime", &StatNode::bestTime),
+                          MakeField("totalDistance", &StatNode::totalDistance)};
+    }
 };

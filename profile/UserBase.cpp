@@ -6,6 +6,9 @@
 #include "foundation/GameData.h"
 #include "foundation/Season.h"
 #include "foundation/Vehicle.h"
+#include "foundation/MarketBedava.h"
+
+UserBase::UserBase() : profile(std::make_shared<UserProfile>()) {}
 
 void UserBase::OnUserBaseAwake() {
     options.Clone(defaultOptions());
@@ -51,7 +54,57 @@ void UserBase::AddEventRank(const std::string& eventId, int rank) {
     SaveLocalEventRanks();
 }
 
-void UserBase::UpdateStatics(const std::string& track, const GameData& results) {
+void UserBase::UpdateStatics(ModeClass, const std::string& track, const GameData& results) {
     statics.UpdateStats(std::nullopt, track, results);
     SaveLocalStatics();
 }
+
+// Skeleton: the store follows.
+void UserBase::GetLocalFinance() {}
+void UserBase::GetLocalOptions() {}
+void UserBase::GetLocalProfile() {}
+void UserBase::GetLocalDailyRewards() {}
+void UserBase::GetLocalVehicleInventory() {}
+void UserBase::GetLocalLicenses() {}
+void UserBase::GetLocalEvents() {}
+void UserBase::GetLocalStatics() {}
+void UserBase::GetEventRanks() {}
+void UserBase::GetLocalFrees() {}
+void UserBase::GetLocalAchievements() {}
+void UserBase::GetLocalInvites() {}
+bool UserBase::SaveLocalFinance() { return false; }
+bool UserBase::SaveLocalOptions() { return false; }
+bool UserBase::SaveLocalProfile() { return false; }
+bool UserBase::SaveLocalDailyRewards() { return false; }
+bool UserBase::SaveLocalVehicleInventory() { return false; }
+bool UserBase::SaveLocalLicenses() { return false; }
+bool UserBase::SaveLocalEvents() { return false; }
+bool UserBase::SaveLocalStatics() { return false; }
+bool UserBase::SaveLocalEventRanks() { return false; }
+bool UserBase::SaveLocalFrees() { return false; }
+bool UserBase::SaveLocalAchievements() { return false; }
+bool UserBase::SaveLocalInvites() { return false; }
+int64_t UserBase::GetLastServicesSync() const { return 0; }
+void UserBase::UpdateLastServicesSync() {}
+void UserBase::ResetProfile() {}
+void UserBase::GoBackToMenu() {}
+bool UserBase::isProfileResetted() const { return false; }
+void UserBase::OverrideDunemarkDrift() {}
+const Vehicle* UserBase::ConvertDMDVehicle(const std::string& siblingVehicleId) const { return nullptr; }
+bool UserBase::UserHasLicense(VehicleClass vehicleClass) const { return false; }
+bool UserBase::IsLicenseCompleted(VehicleClass vehicleClass) const { return false; }
+UserLicense* UserBase::FindUserLicense(VehicleClass vehicleClass) { return nullptr; }
+int UserBase::GetFinishedCourseCount(VehicleClass vehicleClass) const { return 0; }
+float UserBase::GetCourseScore(VehicleClass vehicleClass, int index) const { return 0; }
+bool UserBase::AllLicensesCompleted() const { return false; }
+bool UserBase::AllLicensesGold() const { return false; }
+bool UserBase::AllSeasonsCompleted() const { return false; }
+bool UserBase::LicenseCoursePassed(VehicleClass vehicleClass, int index, float score, CupType cup, bool wonCup) { return false; }
+bool UserBase::HasDailyRewards() const { return false; }
+void UserBase::ClaimDailyReward() {}
+void UserBase::AddInvite(const std::string& id) {}
+void UserBase::RemoveInvite(const std::string& id) {}
+void UserBase::AddLocalFreeProduct(const MarketBedava& item) {}
+bool UserBase::CanUseFreeProduct(const MarketBedava& item) const { return false; }
+void UserBase::RefreshAchievements() {}
+void UserBase::WarnSaveFailed(const SaveResult& result) {}

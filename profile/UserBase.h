@@ -1,58 +1,166 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/save/SaveResult.h"
+#include "foundation/CupType.h"
 #include "foundation/GameBase.h"
+#include "foundation/ModeClass.h"
 #include "foundation/UserOptions.h"
+#include "foundation/VehicleClass.h"
+#include "profile/RemoteUser.h"
 #include "profile/UserEvent.h"
 #include "profile/UserEventRank.h"
 #include "profile/UserFinance.h"
+#include "foundation/UserLicense.h"
+#include "profile/UserProfile.h"
 #include "profile/UserStatics.h"
 #include "profile/UserVehicle.h"
 #include "services/SocialManager.h"
 
 class GameData;
 class Vehicle;
+struct MarketBedava;
 
-/// The player-profile layer of the manager object: the player's records. Until the save store
-/// is wired, the records live in memory for the run: options start as a copy of the defaults.
+/// The player-profile layer of the manager object: owns every player record, loads them at
+/// start-up and saves each change at once, one save file per key.
 class UserBase : public GameBase {
 public:
+    /// Save keys of the player records.
+    static constexpr const char* kFinanceKey = "Finans";
+    static constexpr const char* kOptionsKey = "Ayarlar";
+    static constexpr const char* kProfileKey = "Profil";
+    static constexpr const char* kDailyRewardsKey = "GirOdul";
+    static constexpr const char* kDailyRewardTimeKey = "GirOdulAldiZaman";
+    static constexpr const char* kVehiclesKey = "Araclar";
+    static constexpr const char* kLicensesKey = "licenses";
+    static constexpr const char* kEventsKey = "Etkinlikler";
+    static constexpr const char* kStaticsKey = "Istatistik";
+    static constexpr const char* kEventRanksKey = "EtkinlikRank";
+    static constexpr const char* kFreesKey = "bedavalar";
+    static constexpr const char* kAchievementsKey = "Basarimlar";
+    static constexpr const char* kInvitesKey = "davetler";
+    static constexpr const char* kLastServicesSyncKey = "LastServicesSync";
+    static constexpr const char* kRemoteUserKey = "UzakProfili";
+    static constexpr const char* kServiceProfileKey = "Profile_GS";
+    static constexpr const char* kResetKey = "resetlendi";
+    static constexpr const char* kImportedKey = "DMD_Overrided";
+    static constexpr const char* kSiblingUserKey = "uisd";
+    static constexpr const char* kSiblingCarsKey = "owncrs";
+    static constexpr const char* kSiblingCurrentCarKey = "c";
+
+    UserBase();
+
     SocialManager social;
-    UserOptions options;
-    UserStatics statics;
+    std::shared_ptr<UserProfile> profile;  // shared with remoteUser.profile after a server login
     UserFinance finance;
     VehicleInventory vehicleInventory;
-    std::vector<UserEvent> userEvents;
-    std::vector<UserEventRank> userEventRanks;
+    UserOptions options;
+    UserStatics statics;
+    std::vector<int> usedFreeProducts;  // FreeOperation values already used
+    RemoteUser remoteUser;
     std::vector<std::string> userAchievements;
+    bool loginInProgress = false;
+    std::vector<std::string> invites;
+    std::map<VehicleClass, UserLicense> userLicenses;
+    std::vector<UserEvent> userEvents;
+    uint8_t dailyRewardsClaimedDay = 0;
+    int64_t dailyRewardsLastClaimTime = 0;
+    std::vector<UserEventRank> userEventRanks;
+    bool scoresSyncing = false;
 
-    /// Loads (here: creates) every player record at start-up.
+    // Start-up loading.
+    /// Loads every record at start-up (finance, options, profile, daily rewards, inventory,
+    /// licences, events, statistics, achievements, free products); a damaged key is moved aside
+    /// and gets its missing-key default, the others still load.
     void OnUserBaseAwake();
     /// Detaches the game-services listeners when the manager is disabled.
     void OnUserBaseDisabled() {}
 
-    // The records stay in memory for the run; the save store writes them once it is wired.
-    void SaveLocalStatics() {}
-    void SaveLocalAchievements() {}
-    void SaveLocalFinance() {}
-    void SaveLocalVehicleInventory() {}
-    void SaveLocalEvents() {}
-    void SaveLocalEventRanks() {}
+    void GetLocalFinance();
+    void GetLocalOptions();
+    void GetLocalProfile();
+    void GetLocalDailyRewards();
+    void GetLocalVehicleInventory();
+    void GetLocalLicenses();
+    void GetLocalEvents();
+    void GetLocalStatics();
+    void GetEventRanks();
+    void GetLocalFrees();
+    void GetLocalAchievements();
+    void GetLocalInvites();
 
+    // Saves: each writes the whole held value to its key at once; false when it did not reach
+    // the disk (logged with the file; the player is warned once per session).
+    bool SaveLocalFinance();
+    bool SaveLocalOptions();
+    bool SaveLocalProfile();
+    bool SaveLocalDailyRewards();
+    bool SaveLocalVehicleInventory();
+    bool SaveLocalLicenses();
+    bool SaveLocalEvents();
+    bool SaveLocalStatics();
+    bool SaveLocalEventRanks();
+    bool SaveLocalFrees();
+    bool SaveLocalAchievements();
+    bool SaveLocalInvites();
+    /// UTC seconds of the last leaderboard-score sync; 0 when never.
+    int64_t GetLastServicesSync() const;
+    void UpdateLastServicesSync();
+
+    // Reset and the one-time import of the earlier sibling game.
+    /// Deletes the local profile (options and invites stay) and starts a new one, in one
+    /// transaction; GoBackToMenu runs 3 s later.
+    void ResetProfile();
+    void GoBackToMenu();
+    bool isProfileResetted() const;
+    void OverrideDunemarkDrift();
+    const Vehicle* ConvertDMDVehicle(const std::string& siblingVehicleId) const;
+
+    // Progress operations.
     bool IsGsLoggedIn() const { return social.gameServices->IsUserLoggedIn(); }
-    bool IsServerLoggedIn() const { return false; }
-
+    bool IsServerLoggedIn() const { return profile && profile->client_id != 0; }
     /// Whether an owned vehicle has that id.
     bool HasVehicle(const std::string& vehicleId) const;
     /// Adds a catalogue car the player does not own yet, with its free paint styles (not saved).
     void AddVehicleToInventory(const Vehicle* car);
+    bool UserHasLicense(VehicleClass vehicleClass) const;
+    bool IsLicenseCompleted(VehicleClass vehicleClass) const;
+    UserLicense* FindUserLicense(VehicleClass vehicleClass);
+    int GetFinishedCourseCount(VehicleClass vehicleClass) const;
+    float GetCourseScore(VehicleClass vehicleClass, int index) const;
+    bool AllLicensesCompleted() const;
+    bool AllLicensesGold() const;
+    bool AllSeasonsCompleted() const;
+    /// Records a course result; true when the licence is now completed. Saves "licenses".
+    bool LicenseCoursePassed(VehicleClass vehicleClass, int index, float score, CupType cup, bool wonCup);
     /// Records a completed career event once per season, in the records and in the catalogue.
     void CompleteEvent(const std::string& seasonId, const std::string& eventId);
-    /// True when that exact rank is recorded for the event.
+    /// True when that exact rank is recorded for the event (reloads the stored ranks first).
     bool HasEventRank(const std::string& eventId, int rank);
     /// Records a rank for the event (no duplicate check; callers ask HasEventRank first).
     void AddEventRank(const std::string& eventId, int rank);
-    /// Folds a race result into the all-time and track statistics (never a mode's).
-    void UpdateStatics(const std::string& track, const GameData& results);
+    bool HasDailyRewards() const;
+    void ClaimDailyReward();
+    void AddInvite(const std::string& id);
+    void RemoveInvite(const std::string& id);
+    /// Marks the named free operation as used; a name that is no operation changes nothing.
+    void AddLocalFreeProduct(const MarketBedava& item);
+    /// False for a used operation and for a name that is no operation.
+    bool CanUseFreeProduct(const MarketBedava& item) const;
+    /// Folds a race result into the all-time and track statistics (never a mode's). The mode
+    /// class is not used: only the all-time and the track statistics change.
+    void UpdateStatics(ModeClass mode, const std::string& track, const GameData& results);
+    /// Mirrors the completed-achievement list into the achievement catalogue.
+    void RefreshAchievements();
+
+protected:
+    /// Called once per session when a save fails: a warning at the top of the screen.
+    void WarnSaveFailed(const SaveResult& result);
+
+private:
+    bool saveWarningShown_ = false;
 };

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/save/FieldTable.h"
 
 /// The completed career events of one season.
 struct UserEvent {
@@ -15,4 +18,8 @@ struct UserEvent {
     void CompleteEvent(const std::string& eventId);
     /// True when the event id is recorded.
     bool IsEventCompleted(const std::string& eventId) const;
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("seasonId", &UserEvent::seasonId), MakeField("events", &UserEvent::events)};
+    }
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <tuple>
 #include <utility>
+
+#include "engine/save/FieldTable.h"
 
 /// The finishing position recorded for one career event.
 struct UserEventRank {
@@ -9,4 +12,8 @@ struct UserEventRank {
 
     UserEventRank() = default;
     UserEventRank(std::string id, int r) : eventId(std::move(id)), rank(r) {}
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("eventId", &UserEventRank::eventId), MakeField("rank", &UserEventRank::rank)};
+    }
 };

@@ -1,8 +1,10 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/save/FieldTable.h"
 #include "foundation/ModeClass.h"
 #include "foundation/ScoreType.h"
 #include "profile/ModeStat.h"
@@ -29,6 +31,13 @@ struct UserStatics {
     float GetBestScore(ScoreType scoreType, const std::string& sceneName) const;
     /// Adds a driven distance (rounded to a 32-bit integer) to the all-time total.
     void SetTotalDistance(float distance);
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("modeStats", &UserStatics::modeStats),
+                          MakeField("trackStats", &UserStatics::trackStats),
+                          MakeField("allTimeStats", &UserStatics::allTimeStats),
+                          MakeField("totalPlayed", &UserStatics::totalPlayed)};
+    }
 
 private:
     const StatNode* FindNode(std::optional<ModeClass> mode, const std::string& trackName) const;

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/save/FieldTable.h"
 
 /// One vehicle the player owns: its upgrades, level and paint styles.
 struct UserVehicle {
@@ -18,10 +21,24 @@ struct UserVehicle {
         : vehicleId(std::move(id)), lastUpgradeInd(lastUpgrade), currentLevel(level), stickers(std::move(ownedStyles)) {
         if (!stickers.empty()) currentStyleId = stickers.front();
     }
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("vehicleId", &UserVehicle::vehicleId),
+                          MakeField("lastUpgradeInd", &UserVehicle::lastUpgradeInd),
+                          MakeField("currentLevel", &UserVehicle::currentLevel),
+                          MakeField("stickers", &UserVehicle::stickers),
+                          MakeField("currentStyleId", &UserVehicle::currentStyleId),
+                          MakeField("licensed", &UserVehicle::licensed)};
+    }
 };
 
 /// The player's garage: the selected vehicle and every owned one.
 struct VehicleInventory {
     std::string currentVehicleId;
     std::vector<UserVehicle> vehicles;
+
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("currentVehicleId", &VehicleInventory::currentVehicleId),
+                          MakeField("vehicles", &VehicleInventory::vehicles)};
+    }
 };

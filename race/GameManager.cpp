@@ -152,56 +152,6 @@ void GameManager::SubmitCompleteAchievement(const std::string& identifier) {
     social.gameServices->CompleteAchievement(identifier, true);
 }
 
-void GameManager::UpdateMoney(int amount, PriceType type, Operation operation) {
-    int* balance = type == PriceType::Gold ? &finance.gold : type == PriceType::Money ? &finance.money : nullptr;
-    if (balance) {
-        switch (operation) {
-        case Operation::Add: *balance += amount; break;
-        case Operation::Sub: *balance -= amount; break;
-        case Operation::Equal: *balance = amount; break;
-        }
-    }
-    SaveLocalFinance();
-    if (Delegates::OnFinanceChanged.HasSubscribers()) Delegates::OnFinanceChanged.Raise(type);
-}
-
-const UserVehicle* GameManager::GetUserVehicleById(const std::string& vehicleId) const {
-    for (const auto& v : vehicleInventory.vehicles)
-        if (v.vehicleId == vehicleId) return &v;
-    return nullptr;
-}
-
-const UserVehicle* GameManager::GetUserCurrentVehicle() const {
-    return GetUserVehicleById(vehicleInventory.currentVehicleId);
-}
-
-const Vehicle* GameManager::GetVehicleById(const std::string& vehicleId) const {
-    if (VehicleDB* db = vehicleDB()) {
-        auto it = db->vehiclesById.find(vehicleId);
-        if (it != db->vehiclesById.end()) return it->second;
-    }
-    Custom::DebugLog("Şu araba veritabanında bulunamadı: " + vehicleId, Custom::DebugType::None);
-    return nullptr;
-}
-
-const Vehicle* GameManager::GetUserCurrentVehicleDetails() const {
-    return GetVehicleById(vehicleInventory.currentVehicleId);
-}
-
-void GameManager::CompleteCurrentEvent() {
-    if (!careerDB()) return;
-    Season* season = careerDB()->FindSeason(currentSeasonId());
-    if (!season || season->GetCompleted()) return;
-    CareerEvent* event = season->FindEvent(currentEventId());
-    if (event && !event->completed) CompleteEvent(currentSeasonId(), currentEventId());
-}
-
-Track* GameManager::FindTrackByName(const std::string& sceneName) const {
-    if (!trackDB()) return nullptr;
-    auto it = TracksByName().find(sceneName);
-    return it == TracksByName().end() ? nullptr : it->second;
-}
-
 void GameManager::StartGameShedule(float waitTime) { Timing::RunCoroutine(StartGameCo(waitTime)); }
 
 Routine GameManager::StartGameCo(float waitTime) {

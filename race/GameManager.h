@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "foundation/CupType.h"
 #include "foundation/Operation.h"
 #include "foundation/PriceType.h"
 #include "foundation/SocialMediaName.h"
@@ -12,6 +13,7 @@
 #include "services/KelOyun.h"
 
 class Season;
+class Sprite;
 class OyunlarimizListe;
 struct LicenseCourse;
 class License;
@@ -64,21 +66,63 @@ public:
     void CompleteAchievement(const std::string& identifier, bool showBanner);
     void SubmitCompleteAchievement(const std::string& identifier);
 
-    // Money, vehicles and progress.
+    // Money, vehicles and progress (GameManagerProgress.cpp).
     /// Adds, subtracts or sets an amount of the currency (no bounds), saves and announces it.
     void UpdateMoney(int amount, PriceType type, Operation operation);
     /// The owned record of that vehicle, or null when not owned.
     const UserVehicle* GetUserVehicleById(const std::string& vehicleId) const;
+    UserVehicle* GetUserVehicleById(const std::string& vehicleId);
     /// The owned record of the current vehicle, or null.
     const UserVehicle* GetUserCurrentVehicle() const;
     /// The catalogue vehicle of that id; null (and a log line) when the catalogue has none.
     const Vehicle* GetVehicleById(const std::string& vehicleId) const;
     /// The catalogue vehicle of the current vehicle id, or null.
     const Vehicle* GetUserCurrentVehicleDetails() const;
-    /// Records the current career event as completed unless its season or it already is.
-    void CompleteCurrentEvent();
+    /// The owned record's last upgrade index; -1 when not owned.
+    int GetUserVehicleLastUpgradeInd(const std::string& vehicleId) const;
+    /// The owned record's level; 0 when not owned.
+    int GetUserVehicleLastUpgradeLevel(const std::string& vehicleId) const;
+    bool HasVehicleSticker(const std::string& vehicleId, const std::string& id) const;
+    bool HasVehicleStyle(const std::string& vehicleId, const std::string& id) const;
+    /// The first free colour's id; the first colour's id when none is free; empty without colours.
+    std::string FindFreeVehicleColor(const std::string& vehicleId) const;
+    /// The catalogue vehicle at that position; any other index gives the first (null: empty catalogue).
+    const Vehicle* GetVehicleByInd(int index) const;
+    int VehicleCount() const;
+    const Vehicle* GetDefaultVehicle() const;
+    /// Puts the vehicle's menu icon on the sprite; an unknown id uses the default vehicle.
+    void SetVehicleIcon(const std::string& vehicle_id, Sprite* sprite) const;
     /// The catalogue track of that scene name, or null.
     Track* FindTrackByName(const std::string& sceneName) const;
+
+    /// Buys a catalogue car at its price; refused (nothing paid) when unaffordable, already
+    /// owned, unknown to the catalogue or when the purchase cannot be saved.
+    bool UnlockVehicle(const Vehicle* car);
+    /// Buys the next upgrade of an owned car; refused without paying when unaffordable, not
+    /// owned or when the purchase cannot be saved.
+    bool UpgradeVehicle(const std::string& vehicleId, int lastUpgradeInd, int price, PriceType priceType);
+    void UpgradeVehiclePromo(const std::string& vehicleId, int lastUpgradeInd);
+    void UnlockPromoVehicle(const Vehicle* car);
+    /// Adds a licence bonus car or a daily-reward car and makes it current.
+    void UnlockBonusVehicle(const Vehicle* car);
+    void SelectVehicle(const std::string& vehicleId, const std::string& styleId);
+    void SetVehiclePaintStyle(const std::string& vehicleId, const std::string& styleId);
+    /// Buys and applies a paint style; refused without paying when unaffordable, not owned or
+    /// when the purchase cannot be saved.
+    bool BuyVehiclePaintStyle(const std::string& styleId, int price, PriceType priceType, const std::string& vehicleId);
+
+    /// "%NN" of the career done; "" at 0 % and when the catalogue has no events.
+    std::string GetCareerProgress() const;
+    Season* GetPrevSeason(const Season* s) const;
+    /// Records the current career event as completed unless its season or it already is.
+    void CompleteCurrentEvent();
+    bool HasAnyLicense() const;
+    License* GetPrevLicense(const License* l) const;
+    int WaitingLCoursesCount() const;
+    LicenseCourse* FindNextCourse(License* m_license) const;
+    /// Records the current course's result; true when its licence became completed.
+    bool CompleteCurrentCourse(float m_score, CupType m_cup, bool m_wonCup);
+    bool SetNextCourse();
 
     // Race launch and scene changes.
     void StartGameShedule(float waitTime);

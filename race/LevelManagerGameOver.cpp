@@ -241,7 +241,7 @@ void LevelManager::ModeGameOver() {
             if (score > 0) gm->social.gameServices->SubmitScore(score, board.androidId, false);
         }
     }
-    if (gm) gm->UpdateStatics(scene, *Data);
+    if (gm) gm->UpdateStatics(gm->currentGameMode(), scene, *Data);
     StartCoroutine(GameOverEffect(success));
 }
 

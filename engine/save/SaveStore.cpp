@@ -263,3 +263,14 @@ SaveResult SaveStore::Quarantine(std::string_view key, const std::string& why) {
     Log::Warning(text);
     return SaveResult::Failure(SaveStatus::Corrupt, text);
 }
+
+// Skeleton: transactions follow.
+void SaveStore::BeginTransaction() { ++transactionDepth_; }
+SaveResult SaveStore::CommitTransaction() {
+    if (transactionDepth_ > 0) --transactionDepth_;
+    return SaveResult::Success();
+}
+void SaveStore::AbandonTransaction() {
+    if (transactionDepth_ > 0) --transactionDepth_;
+}
+SaveResult SaveStore::RecoverJournal() { return SaveResult::Success(); }

@@ -7,6 +7,8 @@
 // over an earlier copy) and reported as Corrupt; other keys are untouched. Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,22 @@ public:
     /// with `why`.
     SaveResult Quarantine(std::string_view key, const std::string& why);
 
+    // Transactions (engine/save/SaveTransaction.h).
+    static constexpr const char* kJournalName = "journal.txn";
+    bool InTransaction() const { return transactionDepth_ > 0; }
+    void BeginTransaction();
+    /// Commits the outermost transaction (inner levels only count down).
+    SaveResult CommitTransaction();
+    /// Drops the staged change of the outermost transaction (inner levels only count down).
+    void AbandonTransaction();
+    /// Completes a journal left by a commit that was cut off, removes staged files that no
+    /// journal names; run when the store is pointed at a directory. Ok when nothing was left.
+    SaveResult RecoverJournal();
+
 private:
     std::filesystem::path dir_;
+    int transactionDepth_ = 0;
+    // Staged change of the open transaction: key -> whole file (header and payload), or none
+    // for a delete.
+    std::map<std::string, std::optional<std::string>> staged_;
 };

@@ -387,7 +387,7 @@ TEST_F(GameManagerTest, UpdateStaticsChangesAllTimeAndTrackOnlyAndFindTrackByNam
     race.gameTime = 62;
     race.totalDrift = 400;
     gm->statics = {};
-    gm->UpdateStatics("ForestCircuit", race);
+    gm->UpdateStatics(ModeClass::Training, "ForestCircuit", race);
     EXPECT_TRUE(gm->statics.modeStats.empty()) << "never a mode statistic";
     ASSERT_EQ(gm->statics.trackStats.size(), 1u);
     EXPECT_FLOAT_EQ(gm->statics.GetBestTime(std::nullopt, "ForestCircuit"), 62);

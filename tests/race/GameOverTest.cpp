@@ -104,7 +104,7 @@ TEST_F(GameOverTest, LeaderboardTable) {
     GameData stored;
     stored.gameTime = 50;
     stored.totalDrift = 800;
-    gm->UpdateStatics(scene, stored);
+    gm->UpdateStatics(gm->currentGameMode(), scene, stored);
     const float bestTime = gm->statics.GetBestScore(ScoreType::TimeTrial, scene);
     const float bestDrift = gm->statics.GetBestScore(ScoreType::Drift, scene);
     ASSERT_GT(bestTime, 0);
@@ -147,7 +147,7 @@ TEST_F(GameOverTest, LeaderboardTable) {
         EXPECT_EQ(level->Data->isHiScore, row.hiScore);
         if (timeBefore != bestTime) ADD_FAILURE() << "an earlier row changed the stored best";
         gm->statics = UserStatics();
-        gm->UpdateStatics(scene, stored);
+        gm->UpdateStatics(gm->currentGameMode(), scene, stored);
     }
 }
 

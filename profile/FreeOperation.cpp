@@ -1,0 +1,3 @@
+#include "profile/FreeOperation.h"
+
+std::optional<FreeOperation> ParseFreeOperation(std::string_view) { return std::nullopt; }
