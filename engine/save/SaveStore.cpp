@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/save/SaveFileIo.h"
+#include "engine/save/SaveJournal.h"
 
 namespace fs = std::filesystem;
 using save_io::Crc32;

@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/save/SaveJournal.h"
 #include "engine/save/SaveReader.h"
 #include "engine/save/SaveResult.h"
 #include "engine/save/SaveWriter.h"
+
+class SaveJournal;
 
 class SaveStore {
 public:
