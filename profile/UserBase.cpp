@@ -127,6 +127,7 @@ void UserBase::Guarded(const char* key, F&& load) {
 }
 
 void UserBase::OnUserBaseAwake() {
+    keyStates_.clear();  // the states tell how this load went
     Guarded(kFinanceKey, [&] { GetLocalFinance(); });
     Guarded(kOptionsKey, [&] { GetLocalOptions(); });
     Guarded(kProfileKey, [&] { GetLocalProfile(); });
