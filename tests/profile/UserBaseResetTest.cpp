@@ -1,3 +1,5 @@
+#include <fstream>
+#include <map>
 #include <optional>
 
 #include "frontend/TopMsgUI.h"
@@ -163,4 +165,39 @@ TEST_F(UserBaseResetTest, ImportedCarsGetTheirFreeStylesAndCatalogueLevel) {
     EXPECT_EQ(v.lastUpgradeInd, -1);
     EXPECT_EQ(ub->ConvertDMDVehicle(""), nullptr);
     EXPECT_EQ(ub->ConvertDMDVehicle("dmd_KovanRook"), car);
+}
+
+TEST_F(UserBaseResetTest, ResetThatCannotBeCommittedLeavesTheOldProfileOnDiskAndWarnsOnce) {
+    UserBase* ub = NewStore();
+    ub->finance = UserFinance(12345, 6);
+    ASSERT_TRUE(ub->SaveLocalFinance());
+    ub->AddVehicleToInventory(ub->vehicleDB()->vehiclesById.at("VireoLark"));
+    ASSERT_TRUE(ub->SaveLocalVehicleInventory());
+    ub->CompleteEvent("S1", "e1");
+    const std::string name = ub->profile->display_name;
+    auto files = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const std::string& f : SaveFiles()) {
+            std::ifstream in(SavesDir() / f, std::ios::binary);
+            bytes[f] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return bytes;
+    };
+    const auto before = files();
+    // A folder where the commit writes its journal: the commit fails before anything is renamed.
+    std::filesystem::create_directory(SavesDir() / "journal.txn.tmp");
+    GameObject::Create("Top")->AddComponent<TopMsgUI>();
+    LogCapture log;
+
+    ub->ResetProfile();
+    ub->ResetProfile();
+
+    EXPECT_EQ(log.Count("[message:error] Could not save your progress."), 1);
+    std::filesystem::remove(SavesDir() / "journal.txn.tmp");
+    EXPECT_EQ(files(), before) << "a key changed although the reset was not committed";
+    UserBase* next = NewStore();
+    EXPECT_EQ(next->finance.money, 12345);
+    EXPECT_EQ(next->vehicleInventory.vehicles.size(), 1u);
+    EXPECT_EQ(next->profile->display_name, name);
+    EXPECT_FALSE(next->isProfileResetted());
 }
