@@ -201,3 +201,23 @@ TEST_F(UserBaseResetTest, ResetThatCannotBeCommittedLeavesTheOldProfileOnDiskAnd
     EXPECT_EQ(next->profile->display_name, name);
     EXPECT_FALSE(next->isProfileResetted());
 }
+
+TEST_F(UserBaseResetTest, ImportThatCannotBeCommittedChangesNoKey) {
+    SaveStore& store = SaveStore::Main();
+    ASSERT_TRUE(store.Save("uisd", std::string(R"({"mni":"777"})")));
+    ASSERT_TRUE(store.Save("owncrs", std::vector<std::string>{"dmd_VireoLark"}));
+    UserBase* ub = NewStore();
+    const std::set<std::string> before = SaveFiles();
+    std::filesystem::create_directory(SavesDir() / "journal.txn.tmp");
+    ub->OverrideDunemarkDrift();
+    std::filesystem::remove(SavesDir() / "journal.txn.tmp");
+    EXPECT_EQ(SaveFiles(), before);
+    EXPECT_TRUE(store.Exists("uisd") && store.Exists("owncrs")) << "the sibling keys are deleted only with the import";
+    EXPECT_FALSE(store.Exists("DMD_Overrided"));
+    // The next start imports it whole.
+    UserBase* next = NewStore();
+    next->OverrideDunemarkDrift();
+    EXPECT_EQ(next->finance.money, 777);
+    EXPECT_TRUE(next->HasVehicle("VireoLark"));
+    EXPECT_EQ(NewStore()->finance.money, 777);
+}
