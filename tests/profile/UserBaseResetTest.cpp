@@ -2,7 +2,10 @@
 #include <map>
 #include <optional>
 
+#include "engine/boot/EngineSubsystems.h"
+#include "foundation/Delegates.h"
 #include "frontend/TopMsgUI.h"
+#include "race/GameManager.h"
 #include "profile/RecordJson.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/profile/ProfileFixture.h"
@@ -220,4 +223,26 @@ TEST_F(UserBaseResetTest, ImportThatCannotBeCommittedChangesNoKey) {
     EXPECT_EQ(next->finance.money, 777);
     EXPECT_TRUE(next->HasVehicle("VireoLark"));
     EXPECT_EQ(NewStore()->finance.money, 777);
+}
+
+// The store as the game manager's player layer: the reset shows the manager's loading messages.
+TEST_F(UserBaseResetTest, ManagerResetShowsTheLoadingMessagesInOrder) {
+    EngineSubsystems::Start({});
+    GameContent& content = GameContent::Install(RALLY_CONTENT_DIR);
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Frames(1);
+    ASSERT_TRUE(gm->Ready());
+    std::vector<std::string> shown;
+    int key;
+    Delegates::OnSomethingLoading.Subscribe(&key, [&](bool on, std::string msg, std::string, float, bool, float) {
+        if (on) shown.push_back(msg);
+    });
+    gm->finance.money = 1;
+    gm->ResetProfile();
+    Frames(200);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Deleting data...", "Creating new profile..."}));
+    EXPECT_EQ(gm->finance.money, gm->defaultMoney());
+    GameContent::ResetState();
 }
