@@ -4,7 +4,9 @@
 
 #include "engine/boot/EngineSubsystems.h"
 #include "foundation/Delegates.h"
+#include "foundation/MarketBedava.h"
 #include "frontend/TopMsgUI.h"
+#include "profile/ServiceUserProfile.h"
 #include "race/GameManager.h"
 #include "profile/RecordJson.h"
 #include "tests/foundation/LogCapture.h"
@@ -41,8 +43,16 @@ TEST_F(UserBaseResetTest, ResetKeepsOptionsAndStartsEverythingElseAfresh) {
     ub->userAchievements = {"a1"};
     ub->RefreshAchievements();
     ub->ClaimDailyReward();
+    ASSERT_TRUE(ub->SaveLocalAchievements() && ub->SaveLocalStatics());
+    ub->UpdateLastServicesSync();
+    SaveStore& store = SaveStore::Main();
+    ASSERT_TRUE(store.Save(UserBase::kRemoteUserKey, ub->remoteUser));
+    ASSERT_TRUE(store.Save(UserBase::kServiceProfileKey, ServiceUserProfile{}));
+    for (const char* key : {"sonAdCheck", "LastDownloadSummary", "Arkadaslar"}) ASSERT_TRUE(store.Save(key, true));
+    ub->AddLocalFreeProduct(MarketBedava{"Rate"});
     const std::string oldName = ub->profile->display_name;
     ASSERT_TRUE(AnyLicenceCompleted(*ub) && AnyCareerCompleted(*ub));
+    ASSERT_EQ(SaveFiles().size(), 19u) << "every key the reset deletes or keeps is present";
 
     ub->ResetProfile();
 
@@ -70,11 +80,10 @@ TEST_F(UserBaseResetTest, ResetKeepsOptionsAndStartsEverythingElseAfresh) {
     EXPECT_EQ(ub->profile->display_name.rfind("Player ", 0), 0u);
     EXPECT_NE(ub->profile->display_name, oldName);
     EXPECT_EQ(ub->keyState("Profil"), UserBase::KeyState::Default);
-    const std::set<std::string> files = SaveFiles();
-    for (const char* gone : {"Istatistik.sav", "GirOdul.sav", "GirOdulAldiZaman.sav", "Basarimlar.sav"})
-        EXPECT_EQ(files.count(gone), 0u) << gone;
-    for (const char* kept : {"Ayarlar.sav", "davetler.sav", "Finans.sav", "Profil.sav", "resetlendi.sav"})
-        EXPECT_EQ(files.count(kept), 1u) << kept;
+    // Every profile key is gone but the options and the invites, and the records the reset saves.
+    EXPECT_EQ(SaveFiles(), (std::set<std::string>{"Ayarlar.sav", "davetler.sav", "licenses.sav", "Etkinlikler.sav",
+                                                  "EtkinlikRank.sav", "Finans.sav", "Araclar.sav", "bedavalar.sav",
+                                                  "Profil.sav", "resetlendi.sav"}));
 }
 
 TEST_F(UserBaseResetTest, TwoResetsWithinThreeSecondsShowTheMessageOnceThreeSecondsAfterTheSecond) {
