@@ -1,5 +1,6 @@
-// Saving one player record through the save store: encode, write the temporary file, fsync,
-// rename, fsync the folder. Target: at most 2 ms per save.
+// Saving player records through the save store. One key: encode, write the temporary file,
+// fsync, rename, fsync the folder; target at most 2 ms per save. A purchase saves the balance
+// and the garage in one transaction (staged files, journal, renames); target at most 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/save/SaveStore.h"
+#include "engine/save/SaveTransaction.h"
 
 namespace {
 
@@ -93,6 +95,22 @@ struct Player {
     }
 };
 
+struct Finance {
+    int32_t money = 36000, gold = 12;
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("money", &Finance::money), MakeField("gold", &Finance::gold)};
+    }
+};
+
+struct Garage {
+    std::string currentVehicleId = "SubaruXV";
+    std::vector<Vehicle> vehicles = std::vector<Vehicle>(12);
+    static constexpr auto Fields() {
+        return std::tuple{MakeField("currentVehicleId", &Garage::currentVehicleId),
+                          MakeField("vehicles", &Garage::vehicles)};
+    }
+};
+
 std::filesystem::path BenchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "rally-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
@@ -126,5 +144,37 @@ void BM_LoadPlayerRecord(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadPlayerRecord)->Unit(benchmark::kMicrosecond);
+
+// The single-key save of the smallest record, the cost a transaction is compared with.
+void BM_SaveFinance(benchmark::State& state) {
+    const auto dir = BenchDirectory();
+    SaveStore store(dir);
+    Finance finance;
+    for (auto _ : state) {
+        finance.money -= 1;
+        if (!store.Save("Finans", finance)) state.SkipWithError("save failed");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveFinance)->Unit(benchmark::kMicrosecond);
+
+// A purchase: the balance and the garage committed together.
+void BM_PurchaseTransaction(benchmark::State& state) {
+    const auto dir = BenchDirectory();
+    SaveStore store(dir);
+    Finance finance;
+    Garage garage;
+    for (auto _ : state) {
+        finance.money -= 1;
+        garage.vehicles[0].lastUpgradeInd += 1;
+        SaveTransaction txn(store);
+        store.Save("Finans", finance);
+        store.Save("Araclar", garage);
+        if (!txn.Commit()) state.SkipWithError("commit failed");
+    }
+    state.counters["garage_bytes"] = static_cast<double>(std::filesystem::file_size(store.PathOf("Araclar")));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PurchaseTransaction)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

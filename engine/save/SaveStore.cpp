@@ -1,6 +1,6 @@
 #include "engine/save/SaveStore.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,44 +12,15 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/save/SaveFileIo.h"
 
 namespace fs = std::filesystem;
+using save_io::Crc32;
+using save_io::Errno;
 
 namespace {
 
 constexpr char kMagic[4] = {'R', 'S', 'A', 'V'};
-
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
-
-uint32_t Crc32(std::string_view bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = kCrcTable[(c ^ static_cast<uint8_t>(ch)) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 uint32_t LoadU32(const char* p) {
     uint32_t v = 0;
@@ -70,7 +41,7 @@ std::unique_ptr<SaveStore>& MainSlot() {
 
 }  // namespace
 
-SaveStore::SaveStore(fs::path dataDirectory) : dir_(std::move(dataDirectory) / "saves") {}
+SaveStore::SaveStore(fs::path dataDirectory) : dir_(std::move(dataDirectory) / "saves") { RecoverJournal(); }
 
 SaveStore& SaveStore::Main() {
     auto& slot = MainSlot();
@@ -78,9 +49,20 @@ SaveStore& SaveStore::Main() {
     return *slot;
 }
 
-void SaveStore::SetMainDataDirectory(const fs::path& dataDirectory) { Main().SetDataDirectory(dataDirectory); }
+void SaveStore::SetMainDataDirectory(const fs::path& dataDirectory) {
+    // The first call makes the store on that directory, so the default one is never touched.
+    auto& slot = MainSlot();
+    if (!slot)
+        slot = std::make_unique<SaveStore>(dataDirectory);
+    else
+        slot->SetDataDirectory(dataDirectory);
+}
 
-void SaveStore::SetDataDirectory(const fs::path& dataDirectory) { dir_ = dataDirectory / "saves"; }
+void SaveStore::SetDataDirectory(const fs::path& dataDirectory) {
+    dir_ = dataDirectory / "saves";
+    journalPending_ = false;
+    RecoverJournal();
+}
 
 bool SaveStore::IsValidKey(std::string_view key) {
     if (key.empty() || key.size() > 100) return false;
@@ -102,12 +84,21 @@ fs::path SaveStore::QuarantinePathOf(std::string_view key, int copy) const {
 
 bool SaveStore::Exists(std::string_view key) const {
     if (!IsValidKey(key)) return false;
+    if (transactionDepth_ > 0) {
+        if (auto it = staged_.find(std::string(key)); it != staged_.end()) return it->second.has_value();
+    }
     std::error_code ec;
     return fs::is_regular_file(PathOf(key), ec);
 }
 
 SaveResult SaveStore::Delete(std::string_view key) {
     if (!IsValidKey(key)) return SaveResult::Failure(SaveStatus::InvalidKey, "invalid save key");
+    if (transactionDepth_ > 0) {
+        staged_[std::string(key)].reset();
+        ++stagings_;
+        return SaveResult::Success();
+    }
+    if (SaveResult pending; journalPending_ && !PendingJournalCleared(pending)) return pending;
     std::error_code ec;
     fs::remove(PathOf(key), ec);
     if (ec) return SaveResult::Failure(SaveStatus::IoError, "cannot delete \"" + std::string(key) + "\": " + ec.message());
@@ -126,19 +117,7 @@ SaveReader SaveStore::OpenReader(std::string_view key) {
     return SaveReader(this, std::string(key), SaveResult::Success());
 }
 
-SaveResult SaveStore::Commit(std::string_view key, SaveValueKind kind, std::string_view payload) {
-    const std::string name(key);
-    if (!IsValidKey(key)) return SaveResult::Failure(SaveStatus::InvalidKey, "invalid save key");
-    if (payload.size() > kMaxFileSize - kHeaderSize)
-        return SaveResult::Failure(SaveStatus::IoError, "value of \"" + name + "\" is too large to save");
-
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) {
-        Log::Error("save \"" + name + "\": cannot create " + dir_.string() + ": " + ec.message());
-        return SaveResult::Failure(SaveStatus::IoError, ec.message());
-    }
-
+std::string SaveStore::MakeFile(SaveValueKind kind, std::string_view payload) {
     std::string file;
     file.reserve(kHeaderSize + payload.size());
     file.append(kMagic, 4);
@@ -150,7 +129,29 @@ SaveResult SaveStore::Commit(std::string_view key, SaveValueKind kind, std::stri
     head.Unsigned(Crc32(payload), 4);
     file += head.bytes();
     file.append(payload.data(), payload.size());
+    return file;
+}
 
+SaveResult SaveStore::Commit(std::string_view key, SaveValueKind kind, std::string_view payload) {
+    const std::string name(key);
+    if (!IsValidKey(key)) return SaveResult::Failure(SaveStatus::InvalidKey, "invalid save key");
+    if (payload.size() > kMaxFileSize - kHeaderSize)
+        return SaveResult::Failure(SaveStatus::IoError, "value of \"" + name + "\" is too large to save");
+    if (transactionDepth_ > 0) {
+        staged_[name] = MakeFile(kind, payload);
+        ++stagings_;
+        return SaveResult::Success();
+    }
+    if (SaveResult pending; journalPending_ && !PendingJournalCleared(pending)) return pending;
+
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec) {
+        Log::Error("save \"" + name + "\": cannot create " + dir_.string() + ": " + ec.message());
+        return SaveResult::Failure(SaveStatus::IoError, ec.message());
+    }
+
+    const std::string file = MakeFile(kind, payload);
     const fs::path finalPath = PathOf(key);
     const fs::path tmpPath = dir_ / (name + ".sav.tmp");
     auto fail = [&](const std::string& why) {
@@ -159,32 +160,24 @@ SaveResult SaveStore::Commit(std::string_view key, SaveValueKind kind, std::stri
         return SaveResult::Failure(SaveStatus::IoError, why);
     };
 
-    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(Errno("open"));
-    if (!WriteAll(fd, file.data(), file.size())) {
-        std::string why = Errno("write");
-        ::close(fd);
-        return fail(why);
-    }
-    if (::fsync(fd) != 0) {
-        std::string why = Errno("fsync");
-        ::close(fd);
-        return fail(why);
-    }
-    if (::close(fd) != 0) return fail(Errno("close"));
+    std::string why;
+    if (!save_io::WriteSynced(tmpPath, file, why)) return fail(why);
     if (::rename(tmpPath.c_str(), finalPath.c_str()) != 0) return fail(Errno("rename"));
     // Make the rename itself durable.
-    int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    save_io::SyncDirectory(dir_, why);
     return SaveResult::Success();
 }
 
 SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std::string& payload) {
     const std::string name(key);
     if (!IsValidKey(key)) return SaveResult::Failure(SaveStatus::InvalidKey, "invalid save key");
+    if (transactionDepth_ > 0) {
+        if (auto it = staged_.find(name); it != staged_.end()) {
+            if (!it->second) return SaveResult::Failure(SaveStatus::Missing, "no save file for \"" + name + "\"");
+            const std::string file = *it->second;  // a failed check replaces the staged entry
+            return CheckFile(key, kind, file, payload);
+        }
+    }
     const fs::path path = PathOf(key);
     // Non-blocking, so a FIFO or device in the file's place cannot stall the open; fstat then
     // tells what it is. Reads of a regular file are unaffected by the flag.
@@ -217,7 +210,10 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
     }
     ::close(fd);
     file.resize(got);
+    return CheckFile(key, kind, file, payload);
+}
 
+SaveResult SaveStore::CheckFile(std::string_view key, SaveValueKind kind, std::string_view file, std::string& payload) {
     if (file.size() < kHeaderSize) return Quarantine(key, "file shorter than its header");
     if (std::memcmp(file.data(), kMagic, 4) != 0) return Quarantine(key, "not a save file");
     const uint16_t version = static_cast<uint16_t>(static_cast<uint8_t>(file[4]) | (static_cast<uint8_t>(file[5]) << 8));
@@ -230,7 +226,7 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
     if (length != file.size() - kHeaderSize)
         return Quarantine(key, "payload is " + std::to_string(file.size() - kHeaderSize) + " bytes, header says " +
                                    std::to_string(length));
-    std::string_view body(file.data() + kHeaderSize, length);
+    const std::string_view body = file.substr(kHeaderSize, length);
     if (Crc32(body) != LoadU32(file.data() + 12)) return Quarantine(key, "checksum mismatch");
     payload.assign(body);
     return SaveResult::Success();
@@ -238,6 +234,16 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
 
 SaveResult SaveStore::Quarantine(std::string_view key, const std::string& why) {
     const std::string name(key);
+    if (transactionDepth_ > 0) {
+        // A staged value that does not read back is dropped as a file on disk would be moved
+        // aside: the key reads as missing and the commit removes it.
+        if (auto it = staged_.find(name); it != staged_.end() && it->second) {
+            it->second.reset();
+            const std::string text = "staged save of \"" + name + "\" could not be read (" + why + "); dropped it";
+            Log::Warning(text);
+            return SaveResult::Failure(SaveStatus::Corrupt, text);
+        }
+    }
     // The first free copy name; the rename itself refuses to replace, so an earlier copy is never
     // overwritten even if one appears meanwhile.
     const fs::path from = PathOf(key);
@@ -264,13 +270,195 @@ SaveResult SaveStore::Quarantine(std::string_view key, const std::string& why) {
     return SaveResult::Failure(SaveStatus::Corrupt, text);
 }
 
-// Skeleton: transactions follow.
-void SaveStore::BeginTransaction() { ++transactionDepth_; }
+// Transactions.
+
+fs::path SaveStore::StagedPathOf(std::string_view key) const { return dir_ / (std::string(key) + ".sav.txn"); }
+
+void SaveStore::BeginTransaction() {
+    ++transactionDepth_;
+    levelMarks_.push_back(stagings_);
+}
+
 SaveResult SaveStore::CommitTransaction() {
-    if (transactionDepth_ > 0) --transactionDepth_;
+    if (transactionDepth_ == 0) return SaveResult::Failure(SaveStatus::Misuse, "no save transaction is open");
+    levelMarks_.pop_back();
+    if (--transactionDepth_ > 0) return SaveResult::Success();
+
+    SaveResult result = failure_.empty() ? WriteStaged() : SaveResult::Failure(SaveStatus::Misuse, failure_);
+    if (!failure_.empty()) Log::Warning("save transaction not written: " + failure_);
+    staged_.clear();
+    failure_.clear();
+    return result;
+}
+
+void SaveStore::AbandonTransaction() {
+    if (transactionDepth_ == 0) return;
+    const uint64_t mark = levelMarks_.back();
+    levelMarks_.pop_back();
+    if (--transactionDepth_ > 0) {
+        // What the inner level staged cannot be told apart from the rest: the whole change fails.
+        if (stagings_ != mark && failure_.empty())
+            failure_ = "an inner transaction was abandoned after staging changes";
+        return;
+    }
+    staged_.clear();
+    failure_.clear();
+}
+
+SaveResult SaveStore::WriteStaged() {
+    if (staged_.empty()) return SaveResult::Success();
+    if (SaveResult pending; journalPending_ && !PendingJournalCleared(pending)) return pending;
+
+    SaveJournal journal;
+    for (const auto& [key, file] : staged_) journal.Add(file ? SaveJournal::Action::Write : SaveJournal::Action::Delete, key);
+
+    std::vector<fs::path> written;
+    const fs::path journalPath = dir_ / kJournalName;
+    const fs::path journalTemp = dir_ / (std::string(kJournalName) + ".tmp");
+    // Before the journal is in place nothing is committed: undo and report.
+    auto fail = [&](const fs::path& file, const std::string& why) {
+        for (const fs::path& p : written) ::unlink(p.c_str());
+        ::unlink(journalTemp.c_str());
+        const std::string text = file.filename().string() + ": " + why;
+        Log::Error("save transaction failed, no key changed: " + text);
+        return SaveResult::Failure(SaveStatus::IoError, text);
+    };
+
+    std::error_code ec;
+    const bool writes = std::any_of(staged_.begin(), staged_.end(), [](const auto& kv) { return kv.second.has_value(); });
+    if (!writes && !fs::is_directory(dir_, ec)) return SaveResult::Success();  // nothing to delete
+    fs::create_directories(dir_, ec);
+    if (ec) return fail(dir_, "cannot create the folder: " + ec.message());
+    std::string why;
+    for (const auto& [key, file] : staged_) {
+        if (!file) continue;
+        const fs::path path = StagedPathOf(key);
+        if (!save_io::WriteSynced(path, *file, why)) return fail(path, why);
+        written.push_back(path);
+    }
+    if (!save_io::WriteSynced(journalTemp, journal.Encode(), why)) return fail(journalTemp, why);
+    if (::rename(journalTemp.c_str(), journalPath.c_str()) != 0) return fail(journalPath, Errno("rename"));
+
+    // Committed: the journal is in place. Its flush and the steps after it are retried once;
+    // what still fails is left to the recovery, which the next write or start-up runs.
+    bool done = save_io::SyncDirectory(dir_, why) || save_io::SyncDirectory(dir_, why);
+    if (done) done = ApplyJournal(journal, why);
+    if (done && ::unlink(journalPath.c_str()) != 0 && ::unlink(journalPath.c_str()) != 0 && errno != ENOENT) {
+        why = Errno("remove journal");
+        done = false;
+    }
+    if (!done) {
+        journalPending_ = true;
+        Log::Error("save transaction committed but not completed (" + why + "); the journal is kept for recovery");
+        return SaveResult::Success();
+    }
+    // A journal that came back after a power loss would replay over later saves.
+    if (!save_io::SyncDirectory(dir_, why) && !save_io::SyncDirectory(dir_, why))
+        Log::Error("save transaction: removal of the journal not flushed (" + why + ")");
     return SaveResult::Success();
 }
-void SaveStore::AbandonTransaction() {
-    if (transactionDepth_ > 0) --transactionDepth_;
+
+bool SaveStore::ApplyJournal(const SaveJournal& journal, std::string& why) {
+    // Every step is tried even after one fails, so as much of the change as can be is on disk.
+    auto twice = [](auto&& step) { return step() || step(); };
+    bool ok = true;
+    auto failed = [&](const fs::path& file, const char* what) {
+        if (ok) why = file.filename().string() + ": " + Errno(what);
+        ok = false;
+    };
+    for (const SaveJournal::Entry& e : journal.entries()) {
+        const fs::path target = PathOf(e.key);
+        if (e.action == SaveJournal::Action::Write) {
+            const fs::path staged = StagedPathOf(e.key);
+            if (!twice([&] { return ::rename(staged.c_str(), target.c_str()) == 0 || errno == ENOENT; }))
+                failed(staged, "rename");
+        } else if (!twice([&] { return ::unlink(target.c_str()) == 0 || errno == ENOENT; })) {
+            failed(target, "remove");
+        }
+    }
+    std::string syncWhy;
+    if (!twice([&] { return save_io::SyncDirectory(dir_, syncWhy); }) && ok) {
+        why = syncWhy;
+        ok = false;
+    }
+    return ok;
 }
-SaveResult SaveStore::RecoverJournal() { return SaveResult::Success(); }
+
+int SaveStore::RemoveStagedFiles() {
+    constexpr std::string_view kSuffix = ".sav.txn";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > kSuffix.size() && name.ends_with(kSuffix) && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool SaveStore::PendingJournalCleared(SaveResult& result) {
+    if (RecoverJournal().ok() && !journalPending_) return true;
+    result = SaveResult::Failure(SaveStatus::IoError,
+                                 "an earlier committed change is not completed yet (" + std::string(kJournalName) + ")");
+    Log::Error("save refused: " + result.error);
+    return false;
+}
+
+SaveResult SaveStore::RecoverJournal() {
+    std::error_code ec;
+    if (!fs::is_directory(dir_, ec)) {
+        journalPending_ = false;
+        return SaveResult::Success();
+    }
+    const fs::path journalPath = dir_ / kJournalName;
+    const fs::path journalTemp = dir_ / (std::string(kJournalName) + ".tmp");
+    const bool hadTemp = ::unlink(journalTemp.c_str()) == 0;
+
+    const fs::file_status status = fs::symlink_status(journalPath, ec);
+    if (!fs::exists(status)) {
+        journalPending_ = false;
+        const int removed = RemoveStagedFiles();
+        if (removed > 0 || hadTemp)
+            Log::Info("save recovery: removed " + std::to_string(removed) +
+                      " staged files of a change that was never committed");
+        return SaveResult::Success();
+    }
+
+    SaveJournal journal;
+    std::string bytes, why = "not a regular file";
+    bool valid = false;
+    if (fs::is_regular_file(status)) {
+        bool missing = false;
+        if (!save_io::ReadWhole(journalPath, kMaxFileSize, bytes, missing, why)) {
+            // Unreadable is not damaged: keep it and everything it names for a later try.
+            journalPending_ = true;
+            Log::Error("save recovery: cannot read " + std::string(kJournalName) + " (" + why + ")");
+            return SaveResult::Failure(SaveStatus::IoError, why);
+        }
+        valid = SaveJournal::Decode(bytes, journal, why);
+    }
+    if (valid && !ApplyJournal(journal, why)) {
+        journalPending_ = true;
+        Log::Error("save recovery: could not complete the committed change (" + why + "); kept " + kJournalName);
+        return SaveResult::Failure(SaveStatus::IoError, why);
+    }
+    const int removed = RemoveStagedFiles();
+    if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT) {
+        journalPending_ = true;
+        why = Errno("remove journal");
+        Log::Error("save recovery: " + why);
+        return SaveResult::Failure(SaveStatus::IoError, why);
+    }
+    journalPending_ = false;
+    save_io::SyncDirectory(dir_, why);
+    if (valid) {
+        int writes = 0;
+        for (const SaveJournal::Entry& e : journal.entries()) writes += e.action == SaveJournal::Action::Write;
+        Log::Info("save recovery: completed a committed change of " + std::to_string(journal.entries().size()) +
+                  " keys (" + std::to_string(writes) + " written, " +
+                  std::to_string(journal.entries().size() - static_cast<size_t>(writes)) + " deleted)");
+    } else {
+        Log::Warning("save recovery: discarded a change that was never committed (" + why + "), removed " +
+                     std::to_string(removed) + " staged files");
+    }
+    return SaveResult::Success();
+}

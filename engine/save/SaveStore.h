@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/save/SaveJournal.h"
 #include "engine/save/SaveReader.h"
 #include "engine/save/SaveResult.h"
 #include "engine/save/SaveWriter.h"
@@ -22,7 +24,8 @@ public:
     static constexpr size_t kHeaderSize = 16;
     static constexpr size_t kMaxFileSize = 64u << 20;
 
-    /// A store whose files live in `dataDirectory`/saves (created on the first write).
+    /// A store whose files live in `dataDirectory`/saves (created on the first write); completes
+    /// a cut-off transaction found there (RecoverJournal).
     explicit SaveStore(std::filesystem::path dataDirectory);
 
     /// The process-wide store the game uses; its data directory is set at start-up.
@@ -30,7 +33,8 @@ public:
     /// Points the process-wide store at a data directory (files go to `dataDirectory`/saves).
     static void SetMainDataDirectory(const std::filesystem::path& dataDirectory);
 
-    /// Moves this store to another data directory.
+    /// Moves this store to another data directory and recovers it (RecoverJournal). Not while a
+    /// transaction is open.
     void SetDataDirectory(const std::filesystem::path& dataDirectory);
     /// The folder that holds the key files.
     const std::filesystem::path& directory() const { return dir_; }
@@ -80,22 +84,54 @@ public:
     /// with `why`.
     SaveResult Quarantine(std::string_view key, const std::string& why);
 
-    // Transactions (engine/save/SaveTransaction.h).
+    // Transactions (engine/save/SaveTransaction.h). While one is open, Commit() and Delete()
+    // stage the key's new file (or its removal) in memory, and Exists() and readers see the
+    // staged state; nothing reaches the disk before the outermost level commits.
     static constexpr const char* kJournalName = "journal.txn";
     bool InTransaction() const { return transactionDepth_ > 0; }
+    /// Opens a level (the first one starts the transaction; later ones join it).
     void BeginTransaction();
-    /// Commits the outermost transaction (inner levels only count down).
+    /// Closes a level; the outermost one puts the staged change on disk. Ok once the change is
+    /// committed; a failure before that (IoError, or Misuse after an inner level dropped what it
+    /// staged) leaves every key as it was. The staged change is gone either way.
     SaveResult CommitTransaction();
-    /// Drops the staged change of the outermost transaction (inner levels only count down).
+    /// Closes a level without committing: the outermost drops the staged change; an inner one
+    /// that staged something makes the whole transaction fail at its commit.
     void AbandonTransaction();
-    /// Completes a journal left by a commit that was cut off, removes staged files that no
-    /// journal names; run when the store is pointed at a directory. Ok when nothing was left.
+    /// Completes a journal left by a commit that was cut off, or removes the leftovers of a
+    /// commit that never happened (a damaged journal, staged files no journal names); run when
+    /// the store is pointed at a directory. Never creates the directory. Ok unless a step of
+    /// the completion failed (the journal is then kept and later writes retry it first).
     SaveResult RecoverJournal();
+    /// The staged file of a key during a commit ("<key>.sav.txn").
+    std::filesystem::path StagedPathOf(std::string_view key) const;
 
 private:
+    // The save file's bytes: header and payload.
+    static std::string MakeFile(SaveValueKind kind, std::string_view payload);
+    // The header and checksum checks of a save file; a failure quarantines the key.
+    SaveResult CheckFile(std::string_view key, SaveValueKind kind, std::string_view file, std::string& payload);
+    // The commit protocol of the outermost level.
+    SaveResult WriteStaged();
+    // Renames the journal's staged files over their keys and removes its deleted keys, each
+    // step retried once; false with the failed file and reason in `why`.
+    bool ApplyJournal(const SaveJournal& journal, std::string& why);
+    // Removes every "*.sav.txn" in the folder; the number removed.
+    int RemoveStagedFiles();
+    // Before a write: a journal this store could not complete must be completed first (its
+    // replay would undo the write otherwise). False with the failure in `result`.
+    bool PendingJournalCleared(SaveResult& result);
+
     std::filesystem::path dir_;
     int transactionDepth_ = 0;
     // Staged change of the open transaction: key -> whole file (header and payload), or none
     // for a delete.
     std::map<std::string, std::optional<std::string>> staged_;
+    // How many stagings the transaction has seen, and the count when each open level began:
+    // an inner level that is abandoned after staging something fails the transaction.
+    uint64_t stagings_ = 0;
+    std::vector<uint64_t> levelMarks_;
+    std::string failure_;
+    // A committed journal is still on disk because a step of its completion failed.
+    bool journalPending_ = false;
 };
