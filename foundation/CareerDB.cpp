@@ -34,4 +34,10 @@ Season* CareerDB::FindSeason(const std::string& seasonId) const {
     return nullptr;
 }
 
-void CareerDB::ClearCompleted() {}
+void CareerDB::ClearCompleted() {
+    for (Season* season : Seasons) {
+        if (!season) continue;
+        season->completed = false;
+        for (CareerEvent& e : season->careerEvents) e.completed = false;
+    }
+}

@@ -1,5 +1,7 @@
 #include "foundation/LicenseDB.h"
 
+#include "foundation/UserLicense.h"
+
 void LicenseDB::Init() {
     licensesByClass.clear();
     licenses.clear();
@@ -29,5 +31,25 @@ License* LicenseDB::FindLicense(VehicleClass m_vehicleClass) const {
     return it == licensesByClass.end() ? nullptr : it->second;
 }
 
-void LicenseDB::SetCompleted(const UserLicense&) {}
-void LicenseDB::ClearCompleted() {}
+void LicenseDB::SetCompleted(const UserLicense& userLicense) {
+    License* registered = FindLicense(userLicense.vehicleClass);
+    for (License* license : licenses) {
+        if (!license || license->vehicleClass != userLicense.vehicleClass) continue;
+        license->completed = userLicense.completed;
+        if (registered) registered->completed = userLicense.completed;
+        for (size_t j = 0; j < license->courses.size(); ++j) {
+            const bool done = userLicense.IsCourseCompleted(license->courses[j].index);
+            license->courses[j].completed = done;
+            // The class's registered licence mirrors the same position.
+            if (registered && j < registered->courses.size()) registered->courses[j].completed = done;
+        }
+    }
+}
+
+void LicenseDB::ClearCompleted() {
+    for (License* license : licenses) {
+        if (!license) continue;
+        license->completed = false;
+        for (LicenseCourse& course : license->courses) course.completed = false;
+    }
+}

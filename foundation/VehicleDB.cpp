@@ -45,3 +45,8 @@ void VehicleDB::UpdateSpecs(const std::string& vehicleId, int lastUpgradeInd) {
     if (lastUpgradeInd >= 0 && static_cast<size_t>(lastUpgradeInd) < v.upgrades.size())
         v.currentSpec.Clone(v.upgrades[static_cast<size_t>(lastUpgradeInd)]);
 }
+
+void VehicleDB::ResetSpecs() {
+    for (Vehicle* v : vehicleList)
+        if (v) v->currentSpec.Clone(v->defaultSpecs);
+}

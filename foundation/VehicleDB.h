@@ -36,4 +36,6 @@ public:
     const std::vector<VehicleLevelSpec>* FindTechnicSpecs(VehicleClass m_vehicleClass) const;
     /// Makes upgrade step lastUpgradeInd the car's current spec; a negative or unknown step changes nothing.
     void UpdateSpecs(const std::string& vehicleId, int lastUpgradeInd);
+    /// Puts every car of the list back on its base spec (no upgrade bought).
+    void ResetSpecs();
 };

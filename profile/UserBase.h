@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/save/SaveResult.h"
 #include "foundation/CupType.h"
 #include "foundation/GameBase.h"
@@ -53,6 +55,23 @@ public:
     static constexpr const char* kSiblingCurrentCarKey = "c";
 
     UserBase();
+
+    /// How a key fared when it was last read this session.
+    enum class KeyState {
+        Loaded,       ///< Read from its file (or, for a key the store never reads, the file is present).
+        Default,      ///< The key was missing; its default was saved at once.
+        Missing,      ///< The key was missing; the value in memory was kept.
+        Quarantined,  ///< The file could not be decoded and was moved aside; the key got its default.
+    };
+    static const char* KeyStateName(KeyState state);
+    /// The state of a key of ProfileKeys(); a key not read this session is Loaded when its file
+    /// is present and Missing when not.
+    KeyState keyState(const std::string& key) const;
+    /// Every key of the player profile, in the order of the save format's key table.
+    static const std::vector<std::string>& ProfileKeys();
+    /// A key's value as JSON for reading: the record held in memory for the keys the store
+    /// holds, the stored value for the others; null when absent.
+    nlohmann::ordered_json KeyValueJson(const std::string& key) const;
 
     SocialManager social;
     std::shared_ptr<UserProfile> profile;  // shared with remoteUser.profile after a server login
@@ -162,5 +181,19 @@ protected:
     void WarnSaveFailed(const SaveResult& result);
 
 private:
+    template <class T>
+    KeyState LoadKey(const char* key, T& value);
+    template <class T>
+    bool SaveKey(const char* key, const T& value);
+    /// Runs one key's load inside its own error boundary: nothing it throws stops the others.
+    template <class F>
+    void Guarded(const char* key, F&& load);
+    /// A catalogue vehicle by id, or null.
+    const Vehicle* CatalogueVehicle(const std::string& vehicleId) const;
+    /// licensed of every owned vehicle: its catalogue licence class is completed by the player.
+    void RefreshLicensed();
+    void ApplyLoadedInventory();
+
     bool saveWarningShown_ = false;
+    mutable std::map<std::string, KeyState> keyStates_;
 };

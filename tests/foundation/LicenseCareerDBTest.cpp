@@ -2,6 +2,7 @@
 
 #include "foundation/CareerDB.h"
 #include "foundation/LicenseDB.h"
+#include "foundation/UserLicense.h"
 
 namespace {
 
@@ -96,4 +97,59 @@ TEST(CareerDB, InitClearsProgressAndKeepsPositionsOfMissingSeasons) {
     EXPECT_EQ(db.GetEventIndex(0, "e2"), -1);
     EXPECT_EQ(db.GetEventIndex(5, "e2"), -1);
     EXPECT_EQ(db.FindSeason("s1"), db.Seasons[1]);
+}
+
+TEST(LicenseDB, SetCompletedCopiesOneClassIntoEveryLicenceOfItAndClearCompletedUndoesIt) {
+    LicenseDB db;
+    db.licenseObjs.push_back(MakeLicense("first", VehicleClass::GroupB, 3));
+    db.licenseObjs.push_back(MakeLicense("other", VehicleClass::Rally2WD, 2));
+    db.licenseObjs.push_back(MakeLicense("second", VehicleClass::GroupB, 2));
+    db.Init();
+    UserLicense record(VehicleClass::GroupB);
+    record.courses = {UserLicenseCourse(2, 10.0f, CupType::Gold, true), UserLicenseCourse(3, 9.0f, CupType::Gold, false)};
+    record.completed = true;
+    db.SetCompleted(record);
+    License& first = *db.licenses[0];
+    License& other = *db.licenses[1];
+    License& second = *db.licenses[2];
+    EXPECT_TRUE(first.completed);
+    EXPECT_TRUE(second.completed) << "both licences of the class follow the one record";
+    EXPECT_FALSE(other.completed);
+    // Courses by index: first's courses 1, 2, 3 -> not, done, done.
+    EXPECT_FALSE(first.courses[0].completed);
+    EXPECT_TRUE(first.courses[1].completed);
+    EXPECT_TRUE(first.courses[2].completed);
+    // second (indices 1, 2) is written by its own indices, then mirrored into first's same positions.
+    EXPECT_FALSE(second.courses[0].completed);
+    EXPECT_TRUE(second.courses[1].completed);
+    for (const LicenseCourse& c : other.courses) EXPECT_FALSE(c.completed);
+
+    record.completed = false;
+    record.courses.pop_back();
+    db.SetCompleted(record);
+    EXPECT_FALSE(first.completed);
+    EXPECT_FALSE(first.courses[2].completed) << "a course no longer recorded is cleared";
+
+    db.SetCompleted(UserLicense(VehicleClass::Rally2WD));
+    other.completed = true;
+    db.ClearCompleted();
+    for (const License* l : db.licenses) {
+        EXPECT_FALSE(l->completed);
+        for (const LicenseCourse& c : l->courses) EXPECT_FALSE(c.completed);
+    }
+}
+
+TEST(CareerDB, ClearCompletedClearsEverySeasonAndEvent) {
+    CareerDB db;
+    auto obj = std::make_unique<CareerSeasonObj>();
+    obj->season = std::make_unique<Season>();
+    obj->season->careerEvents = {Event("e1", false), Event("e2", false)};
+    db.allSeasons.careerSeasons.push_back(std::make_unique<CareerSeasonObj>());  // no season
+    db.allSeasons.careerSeasons.push_back(std::move(obj));
+    db.Init();
+    db.Seasons[1]->SetEventsCompleted({"e1", "e2"});
+    ASSERT_TRUE(db.Seasons[1]->completed);
+    db.ClearCompleted();
+    EXPECT_FALSE(db.Seasons[1]->completed);
+    for (const CareerEvent& e : db.Seasons[1]->careerEvents) EXPECT_FALSE(e.completed);
 }
