@@ -150,12 +150,13 @@ TEST_F(GameManagerProgressTest, UnlockVehiclePaysOnlyForACatalogueCarNotOwnedAnd
         EXPECT_EQ(DiskFinance().money, c.wantMoney) << c.name;
         EXPECT_EQ(DiskFinance().gold, c.wantGold) << c.name;
         EXPECT_EQ(Ids(DiskInventory()), want) << c.name;
+        if (!c.accepted) continue;
+        // The bought car comes with its free paint style current, and no upgrade.
+        const UserVehicle* bought = gm->GetUserVehicleById(c.car->vehicleId);
+        ASSERT_NE(bought, nullptr) << c.name;
+        EXPECT_EQ(bought->lastUpgradeInd, -1) << c.name;
+        EXPECT_EQ(bought->currentStyleId, c.car->vehicleId + "_Factory") << c.name;
     }
-    // The bought car comes with its free paint styles, the first of them current, and no upgrade.
-    const UserVehicle* bought = gm->GetUserVehicleById("KovanRook");
-    ASSERT_NE(bought, nullptr);
-    EXPECT_EQ(bought->lastUpgradeInd, -1);
-    EXPECT_EQ(bought->currentStyleId, "KovanRook_Factory");
 }
 
 TEST_F(GameManagerProgressTest, UpgradeVehicleOnAnOwnedCarSetsTheLevelSpecAndPays) {
@@ -225,7 +226,7 @@ TEST_F(GameManagerProgressTest, PaintStylesAndSelection) {
         EXPECT_EQ(gm->finance.money, money) << c.name;
         EXPECT_EQ(DiskFinance().money, money) << c.name;
     }
-    const UserVehicle& disk = DiskInventory().vehicles.at(0);
+    const UserVehicle disk = DiskInventory().vehicles.at(0);
     EXPECT_EQ(disk.stickers, (std::vector<std::string>{"KovanRook_Factory", "KovanRook_Stripes"}));
     EXPECT_EQ(disk.currentStyleId, "KovanRook_Stripes");
     EXPECT_TRUE(gm->HasVehicleSticker("KovanRook", "KovanRook_Stripes"));
