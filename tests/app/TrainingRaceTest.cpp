@@ -139,7 +139,7 @@ TEST_F(TrainingRace, MoneyAndStatisticsLastAcrossRuns) {
     const fs::path data = dir_ / "kept";
     nlohmann::json first, second;
     ASSERT_EQ(Race(track, "0 key_down Up\n", first, {}, data), 0);
-    ASSERT_EQ(Race(track, "0 key_down Down\n3 key_up Down\n3 key_down Up\n", second, {}, data), 0);
+    ASSERT_EQ(Race(track, "0 key_down Down\n10 key_up Down\n10 key_down Up\n", second, {}, data), 0);
     ASSERT_TRUE(first.is_object() && second.is_object()) << reportText;
     EXPECT_EQ(second["balanceBefore"], first["balanceAfter"]);
 
