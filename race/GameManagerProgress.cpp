@@ -77,9 +77,9 @@ bool GameManager::FinishPurchase(SaveTransaction& change, const PurchaseUndo& un
 }
 
 bool GameManager::CommitProfileChange(SaveTransaction& change) {
+    // The store's log names the file and the reason; the player hears of it once.
     const SaveResult result = change.Commit();
     if (result.ok()) return true;
-    Custom::LogError("profile change not saved: " + result.error);
     WarnSaveFailed(result);
     return false;
 }
