@@ -28,11 +28,10 @@ UserBase::UserBase() : profile(std::make_shared<UserProfile>()) {}
 
 const std::vector<std::string>& UserBase::ProfileKeys() {
     static const std::vector<std::string> keys{
-        kFinanceKey,        kOptionsKey,        kProfileKey,      kDailyRewardsKey,   kDailyRewardTimeKey,
-        kVehiclesKey,       kLicensesKey,       kEventsKey,       kStaticsKey,        kEventRanksKey,
-        kFreesKey,          kAchievementsKey,   kInvitesKey,      kLastServicesSyncKey, kRemoteUserKey,
-        kServiceProfileKey, kResetKey,          kImportedKey,     kSiblingUserKey,    kSiblingCarsKey,
-        kSiblingCurrentCarKey, kAdCheckKey,     kDownloadSummaryKey, kFriendsKey,
+        kFinanceKey, kOptionsKey, kProfileKey, kDailyRewardsKey, kDailyRewardTimeKey, kVehiclesKey,
+        kLicensesKey, kEventsKey, kStaticsKey, kEventRanksKey, kFreesKey, kAchievementsKey, kInvitesKey,
+        kLastServicesSyncKey, kRemoteUserKey, kServiceProfileKey, kResetKey, kImportedKey, kSiblingUserKey,
+        kSiblingCarsKey, kSiblingCurrentCarKey, kAdCheckKey, kDownloadSummaryKey, kFriendsKey,
     };
     return keys;
 }
@@ -127,6 +126,7 @@ void UserBase::Guarded(const char* key, F&& load) {
 }
 
 void UserBase::OnUserBaseAwake() {
+    keyStates_.clear();  // the states tell how this load went
     Guarded(kFinanceKey, [&] { GetLocalFinance(); });
     Guarded(kOptionsKey, [&] { GetLocalOptions(); });
     Guarded(kProfileKey, [&] { GetLocalProfile(); });

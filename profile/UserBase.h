@@ -69,8 +69,9 @@ public:
     KeyState keyState(const std::string& key) const;
     /// Every key of the player profile, in the order of the save format's key table.
     static const std::vector<std::string>& ProfileKeys();
-    /// A key's value as JSON for reading: the record held in memory for the keys the store
-    /// holds, the stored value for the others; null when absent.
+    /// A key's value as JSON for reading: for the keys the store holds in memory, the value in
+    /// memory (what the game uses now; keyState() tells whether it came from the file); for the
+    /// others, the stored value, null when absent or unreadable.
     nlohmann::ordered_json KeyValueJson(const std::string& key) const;
 
     SocialManager social;

@@ -9,13 +9,13 @@
 #include "engine/save/SaveStore.h"
 #include "foundation/AchievementsDB.h"
 #include "foundation/CareerDB.h"
+#include "foundation/Custom.h"
 #include "foundation/DailyRewardsDB.h"
 #include "foundation/GameData.h"
 #include "foundation/LicenseDB.h"
 #include "foundation/MarketBedava.h"
 #include "foundation/Season.h"
 #include "foundation/Vehicle.h"
-#include "foundation/Custom.h"
 #include "profile/FreeOperation.h"
 
 // ---- Vehicles ----

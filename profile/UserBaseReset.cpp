@@ -20,6 +20,7 @@
 #include "foundation/Vehicle.h"
 #include "foundation/VehicleDB.h"
 #include "frontend/TopMsgUI.h"
+#include "race/GameManager.h"
 
 namespace {
 
@@ -27,11 +28,10 @@ constexpr const char* kGoBackToMenu = "GoBackToMenu";
 
 // Keys the reset deletes, in order; the options and the invites stay.
 constexpr const char* kResetDeletes[] = {
-    UserBase::kAchievementsKey, UserBase::kFreesKey,       UserBase::kServiceProfileKey, "sonAdCheck",
-    UserBase::kLastServicesSyncKey, "LastDownloadSummary", UserBase::kEventsKey,         UserBase::kFinanceKey,
-    "Arkadaslar",                UserBase::kEventRanksKey, UserBase::kProfileKey,        UserBase::kStaticsKey,
-    UserBase::kVehiclesKey,      UserBase::kRemoteUserKey, UserBase::kLicensesKey,       UserBase::kDailyRewardsKey,
-    UserBase::kDailyRewardTimeKey,
+    UserBase::kAchievementsKey, UserBase::kFreesKey, UserBase::kServiceProfileKey, "sonAdCheck",
+    UserBase::kLastServicesSyncKey, "LastDownloadSummary", UserBase::kEventsKey, UserBase::kFinanceKey,
+    "Arkadaslar", UserBase::kEventRanksKey, UserBase::kProfileKey, UserBase::kStaticsKey, UserBase::kVehiclesKey,
+    UserBase::kRemoteUserKey, UserBase::kLicensesKey, UserBase::kDailyRewardsKey, UserBase::kDailyRewardTimeKey,
 };
 
 // A whole decimal integer that fits 32 bits (an optional minus sign, then digits only).
@@ -61,7 +61,11 @@ std::optional<int32_t> SiblingMoney(const std::string& userJson) {
 
 void UserBase::ResetProfile() {
     CancelInvoke(kGoBackToMenu);
-    // The loading messages belong to the game manager, which shows them around this call.
+    // The store is the game manager's player layer; a bare store (tools, tests) shows nothing.
+    if (auto* gm = dynamic_cast<GameManager*>(this)) {
+        const std::vector<std::string> messages{"Deleting data...", "Creating new profile..."};
+        gm->ShowLoadingScreen(&messages);
+    }
     if (social.gameServices) social.gameServices->Logout();
 
     SaveStore& store = SaveStore::Main();
@@ -103,7 +107,8 @@ void UserBase::ResetProfile() {
 }
 
 void UserBase::GoBackToMenu() {
-    // The menu steps back one window here once the menu manager can go back without history.
+    // Stepping the menu back one window (and out of its history) waits for the menu manager to
+    // offer it; until then only the message shows.
     if (TopMsgUI::Instance)
         TopMsgUI::Instance->Message(TopMsgType::Info, "OKAY", "Your game data has been deleted.");
 }

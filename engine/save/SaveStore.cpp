@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/save/SaveFileIo.h"
+#include "engine/save/SaveJournal.h"
 
 namespace fs = std::filesystem;
 using save_io::Crc32;
@@ -352,9 +353,11 @@ SaveResult SaveStore::WriteStaged() {
         Log::Error("save transaction committed but not completed (" + why + "); the journal is kept for recovery");
         return SaveResult::Success();
     }
-    // A journal that came back after a power loss would replay over later saves.
-    if (!save_io::SyncDirectory(dir_, why) && !save_io::SyncDirectory(dir_, why))
-        Log::Error("save transaction: removal of the journal not flushed (" + why + ")");
+    // The journal's removal gets no flush of its own (one of six in the commit): a
+    // later save counts as done only after it flushes this folder, which makes the removal
+    // durable too, so the journal can never come back over a later save; one that comes back
+    // without a later save names no staged file any more and only deletes again what its
+    // change deleted.
     return SaveResult::Success();
 }
 

@@ -4,7 +4,9 @@
 // payload (engine/save/SaveCodec.h). Writes go to "<key>.sav.tmp", are flushed and renamed over
 // "<key>.sav", so an interrupted save leaves the old file. A file that fails to decode, or that is
 // not a regular file, is moved aside as "<key>.bad" (then "<key>.bad.2", "<key>.bad.3", ..., never
-// over an earlier copy) and reported as Corrupt; other keys are untouched. Main thread only.
+// over an earlier copy) and reported as Corrupt; other keys are untouched. Changes of several
+// keys that must land together go through a transaction (engine/save/SaveTransaction.h), whose
+// commit leaves "<key>.sav.txn" files and "journal.txn" only while it runs. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/save/SaveJournal.h"
 #include "engine/save/SaveReader.h"
 #include "engine/save/SaveResult.h"
 #include "engine/save/SaveWriter.h"
+
+class SaveJournal;
 
 class SaveStore {
 public:

@@ -7,7 +7,8 @@
 // key and whether it is written or deleted is written to a temporary name, flushed and renamed
 // into place, and the folder flushed (from then on the change is committed); the staged files
 // are renamed over their keys, the deleted keys removed and the folder flushed; the journal is
-// removed. A store finds a journal when it is pointed at its directory and completes it before
+// removed (that removal is flushed by the next save, which flushes the folder before it
+// counts). A store finds a journal when it is pointed at its directory and completes it before
 // any key is read; a damaged journal, a leftover temporary one or staged files with no journal
 // are the leftovers of a change that was never committed and are removed.
 //

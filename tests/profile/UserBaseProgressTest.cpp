@@ -104,6 +104,11 @@ TEST_F(UserBaseProgressTest, DailyRewardsInvitesFreeOffersStatisticsAndVehicles)
     EXPECT_EQ(next->dailyRewardsClaimedDay, kDailyRewards);
     EXPECT_EQ(next->dailyRewardsLastClaimTime, ub->dailyRewardsLastClaimTime);
 
+    EXPECT_EQ(ub->GetLastServicesSync(), 0);
+    ub->UpdateLastServicesSync();
+    EXPECT_GT(ub->GetLastServicesSync(), 1'600'000'000);
+    EXPECT_FALSE(ub->isProfileResetted());
+
     ub->AddInvite("a");
     ub->AddInvite("a");
     ub->AddInvite("b");

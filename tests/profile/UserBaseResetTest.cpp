@@ -1,6 +1,13 @@
+#include <fstream>
+#include <map>
 #include <optional>
 
+#include "engine/boot/EngineSubsystems.h"
+#include "foundation/Delegates.h"
+#include "foundation/MarketBedava.h"
 #include "frontend/TopMsgUI.h"
+#include "profile/ServiceUserProfile.h"
+#include "race/GameManager.h"
 #include "profile/RecordJson.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/profile/ProfileFixture.h"
@@ -36,8 +43,16 @@ TEST_F(UserBaseResetTest, ResetKeepsOptionsAndStartsEverythingElseAfresh) {
     ub->userAchievements = {"a1"};
     ub->RefreshAchievements();
     ub->ClaimDailyReward();
+    ASSERT_TRUE(ub->SaveLocalAchievements() && ub->SaveLocalStatics());
+    ub->UpdateLastServicesSync();
+    SaveStore& store = SaveStore::Main();
+    ASSERT_TRUE(store.Save(UserBase::kRemoteUserKey, ub->remoteUser));
+    ASSERT_TRUE(store.Save(UserBase::kServiceProfileKey, ServiceUserProfile{}));
+    for (const char* key : {"sonAdCheck", "LastDownloadSummary", "Arkadaslar"}) ASSERT_TRUE(store.Save(key, true));
+    ub->AddLocalFreeProduct(MarketBedava{"Rate"});
     const std::string oldName = ub->profile->display_name;
     ASSERT_TRUE(AnyLicenceCompleted(*ub) && AnyCareerCompleted(*ub));
+    ASSERT_EQ(SaveFiles().size(), 19u) << "every key the reset deletes or keeps is present";
 
     ub->ResetProfile();
 
@@ -65,11 +80,10 @@ TEST_F(UserBaseResetTest, ResetKeepsOptionsAndStartsEverythingElseAfresh) {
     EXPECT_EQ(ub->profile->display_name.rfind("Player ", 0), 0u);
     EXPECT_NE(ub->profile->display_name, oldName);
     EXPECT_EQ(ub->keyState("Profil"), UserBase::KeyState::Default);
-    const std::set<std::string> files = SaveFiles();
-    for (const char* gone : {"Istatistik.sav", "GirOdul.sav", "GirOdulAldiZaman.sav", "Basarimlar.sav"})
-        EXPECT_EQ(files.count(gone), 0u) << gone;
-    for (const char* kept : {"Ayarlar.sav", "davetler.sav", "Finans.sav", "Profil.sav", "resetlendi.sav"})
-        EXPECT_EQ(files.count(kept), 1u) << kept;
+    // Every profile key is gone but the options and the invites, and the records the reset saves.
+    EXPECT_EQ(SaveFiles(), (std::set<std::string>{"Ayarlar.sav", "davetler.sav", "licenses.sav", "Etkinlikler.sav",
+                                                  "EtkinlikRank.sav", "Finans.sav", "Araclar.sav", "bedavalar.sav",
+                                                  "Profil.sav", "resetlendi.sav"}));
 }
 
 TEST_F(UserBaseResetTest, TwoResetsWithinThreeSecondsShowTheMessageOnceThreeSecondsAfterTheSecond) {
@@ -163,4 +177,81 @@ TEST_F(UserBaseResetTest, ImportedCarsGetTheirFreeStylesAndCatalogueLevel) {
     EXPECT_EQ(v.lastUpgradeInd, -1);
     EXPECT_EQ(ub->ConvertDMDVehicle(""), nullptr);
     EXPECT_EQ(ub->ConvertDMDVehicle("dmd_KovanRook"), car);
+}
+
+TEST_F(UserBaseResetTest, ResetThatCannotBeCommittedLeavesTheOldProfileOnDiskAndWarnsOnce) {
+    UserBase* ub = NewStore();
+    ub->finance = UserFinance(12345, 6);
+    ASSERT_TRUE(ub->SaveLocalFinance());
+    ub->AddVehicleToInventory(ub->vehicleDB()->vehiclesById.at("VireoLark"));
+    ASSERT_TRUE(ub->SaveLocalVehicleInventory());
+    ub->CompleteEvent("S1", "e1");
+    const std::string name = ub->profile->display_name;
+    auto files = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const std::string& f : SaveFiles()) {
+            std::ifstream in(SavesDir() / f, std::ios::binary);
+            bytes[f] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return bytes;
+    };
+    const auto before = files();
+    // A folder where the commit writes its journal: the commit fails before anything is renamed.
+    std::filesystem::create_directory(SavesDir() / "journal.txn.tmp");
+    GameObject::Create("Top")->AddComponent<TopMsgUI>();
+    LogCapture log;
+
+    ub->ResetProfile();
+    ub->ResetProfile();
+
+    EXPECT_EQ(log.Count("[message:error] Could not save your progress."), 1);
+    std::filesystem::remove(SavesDir() / "journal.txn.tmp");
+    EXPECT_EQ(files(), before) << "a key changed although the reset was not committed";
+    UserBase* next = NewStore();
+    EXPECT_EQ(next->finance.money, 12345);
+    EXPECT_EQ(next->vehicleInventory.vehicles.size(), 1u);
+    EXPECT_EQ(next->profile->display_name, name);
+    EXPECT_FALSE(next->isProfileResetted());
+}
+
+TEST_F(UserBaseResetTest, ImportThatCannotBeCommittedChangesNoKey) {
+    SaveStore& store = SaveStore::Main();
+    ASSERT_TRUE(store.Save("uisd", std::string(R"({"mni":"777"})")));
+    ASSERT_TRUE(store.Save("owncrs", std::vector<std::string>{"dmd_VireoLark"}));
+    UserBase* ub = NewStore();
+    const std::set<std::string> before = SaveFiles();
+    std::filesystem::create_directory(SavesDir() / "journal.txn.tmp");
+    ub->OverrideDunemarkDrift();
+    std::filesystem::remove(SavesDir() / "journal.txn.tmp");
+    EXPECT_EQ(SaveFiles(), before);
+    EXPECT_TRUE(store.Exists("uisd") && store.Exists("owncrs")) << "the sibling keys are deleted only with the import";
+    EXPECT_FALSE(store.Exists("DMD_Overrided"));
+    // The next start imports it whole.
+    UserBase* next = NewStore();
+    next->OverrideDunemarkDrift();
+    EXPECT_EQ(next->finance.money, 777);
+    EXPECT_TRUE(next->HasVehicle("VireoLark"));
+    EXPECT_EQ(NewStore()->finance.money, 777);
+}
+
+// The store as the game manager's player layer: the reset shows the manager's loading messages.
+TEST_F(UserBaseResetTest, ManagerResetShowsTheLoadingMessagesInOrder) {
+    EngineSubsystems::Start({});
+    GameContent& content = GameContent::Install(RALLY_CONTENT_DIR);
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Frames(1);
+    ASSERT_TRUE(gm->Ready());
+    std::vector<std::string> shown;
+    int key;
+    Delegates::OnSomethingLoading.Subscribe(&key, [&](bool on, std::string msg, std::string, float, bool, float) {
+        if (on) shown.push_back(msg);
+    });
+    gm->finance.money = 1;
+    gm->ResetProfile();
+    Frames(200);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Deleting data...", "Creating new profile..."}));
+    EXPECT_EQ(gm->finance.money, gm->defaultMoney());
+    GameContent::ResetState();
 }
