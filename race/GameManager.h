@@ -150,9 +150,9 @@ protected:
 private:
     struct PurchaseUndo;
     /// What a purchase may change, to put back when its save fails.
-    PurchaseUndo BeginPurchase(const std::string& specVehicleId) const;
+    PurchaseUndo BeginPurchase(const std::string& upgradedVehicleId) const;
     /// Commits the purchase; when that fails, restores the finance, the inventory and the car's
-    /// spec and returns false.
+    /// technical level and returns false.
     bool FinishPurchase(SaveTransaction& change, const PurchaseUndo& undo, PriceType priceType);
 
     bool ready_ = false;

@@ -40,7 +40,7 @@ void RaiseFinanceChanged(PriceType type) {
 }
 }  // namespace
 
-// A purchase changes the finance and the inventory (and an upgrade the catalogue's spec) in
+// A purchase changes the finance and the inventory (and an upgrade the catalogue car's technical level) in
 // memory first and saves both keys in one transaction. When the transaction does not reach the
 // disk, everything goes back to how it was and the purchase is refused, so the garage never
 // shows a car or an upgrade that the next start would not find. The finance labels hear of a
@@ -48,14 +48,14 @@ void RaiseFinanceChanged(PriceType type) {
 struct GameManager::PurchaseUndo {
     UserFinance finance;
     VehicleInventory inventory;
-    std::string specVehicleId;  // the catalogue car whose spec the purchase changes, empty: none
-    int specUpgradeInd = -1;
+    std::string upgradedVehicleId;  // the catalogue car whose technical level the purchase changes, empty: none
+    int heldUpgradeInd = -1;
 };
 
-GameManager::PurchaseUndo GameManager::BeginPurchase(const std::string& specVehicleId) const {
-    PurchaseUndo undo{finance, vehicleInventory, specVehicleId, -1};
-    if (const UserVehicle* owned = specVehicleId.empty() ? nullptr : GetUserVehicleById(specVehicleId))
-        undo.specUpgradeInd = owned->lastUpgradeInd;
+GameManager::PurchaseUndo GameManager::BeginPurchase(const std::string& upgradedVehicleId) const {
+    PurchaseUndo undo{finance, vehicleInventory, upgradedVehicleId, -1};
+    if (const UserVehicle* owned = upgradedVehicleId.empty() ? nullptr : GetUserVehicleById(upgradedVehicleId))
+        undo.heldUpgradeInd = owned->lastUpgradeInd;
     return undo;
 }
 
@@ -66,10 +66,10 @@ bool GameManager::FinishPurchase(SaveTransaction& change, const PurchaseUndo& un
     }
     finance = undo.finance;
     vehicleInventory = undo.inventory;
-    if (!undo.specVehicleId.empty() && vehicleDB()) {
-        auto it = vehicleDB()->vehiclesById.find(undo.specVehicleId);
+    if (!undo.upgradedVehicleId.empty() && vehicleDB()) {
+        auto it = vehicleDB()->vehiclesById.find(undo.upgradedVehicleId);
         if (it != vehicleDB()->vehiclesById.end()) {
-            if (undo.specUpgradeInd >= 0) vehicleDB()->UpdateSpecs(undo.specVehicleId, undo.specUpgradeInd);
+            if (undo.heldUpgradeInd >= 0) vehicleDB()->UpdateSpecs(undo.upgradedVehicleId, undo.heldUpgradeInd);
             else it->second->currentSpec.Clone(it->second->defaultSpecs);
         }
     }

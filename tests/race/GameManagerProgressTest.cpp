@@ -411,10 +411,10 @@ TEST_F(GameManagerProgressTest, PurchaseThatCannotBeSavedIsRefusedAndUndone) {
     EXPECT_EQ(gm->vehicleInventory.vehicles[0].lastUpgradeInd, 0);
     EXPECT_EQ(gm->vehicleInventory.vehicles[0].currentLevel, inventory.vehicles[0].currentLevel);
     EXPECT_EQ(gm->vehicleInventory.vehicles[0].stickers, inventory.vehicles[0].stickers);
-    EXPECT_EQ(car->currentSpec.garageEngine, car->upgrades[0].garageEngine) << "the spec of the upgrade held";
+    EXPECT_EQ(car->currentSpec.garageEngine, car->upgrades[0].garageEngine) << "the technical level of the upgrade held";
     EXPECT_EQ(financeEvents, 0) << "no purchase stood";
 
-    // Without an upgrade held, the car goes back to its base spec.
+    // Without an upgrade held, the car goes back to its base technical level.
     gm->vehicleInventory.vehicles[0].lastUpgradeInd = -1;
     car->currentSpec.Clone(car->defaultSpecs);
     EXPECT_FALSE(gm->UpgradeVehicle("KovanRook", 2, 3000, PriceType::Money));
