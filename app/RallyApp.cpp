@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/PlayRequest.h"
+#include "app/ProfileReport.h"
 #include "app/RaceReport.h"
 #include "app/RaceTelemetry.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,6 +28,7 @@
 #include "engine/render/FlythroughCamera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/save/SaveStore.h"
+#include "engine/save/SaveTransaction.h"
 #include "engine/ui/TouchInputBridge.h"
 #include "foundation/ContentError.h"
 #include "race/GameManager.h"
@@ -211,8 +213,57 @@ bool RallyApp::LoadContent() {
     return true;
 }
 
+int RallyApp::ProfileToolWork(GameManager& gm) {
+    if (options_.profile) {
+        const std::string text = ProfileReport::Build(gm, SaveStore::Main().directory().parent_path()).dump(2);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    // The reset's own transaction joins this one, so its outcome is the commit below.
+    SaveTransaction reset(SaveStore::Main());
+    gm.ResetProfile();
+    const SaveResult saved = reset.Commit();
+    if (!saved.ok()) {
+        std::fprintf(stderr, "rally: --reset-profile: the reset was not saved: %s\n", saved.error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "rally: the profile in %s was reset\n", SaveStore::Main().directory().string().c_str());
+    return 0;
+}
+
+int RallyApp::RunProfileTool() {
+    // Standard output carries the report alone: every log line goes to standard error.
+    const Log::Sink previous = Log::SetSink([](LogLevel level, const std::string& text) {
+        const char* prefix = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
+        std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+    });
+    int code = 1;
+    Engine& engine = Engine::Get();
+    engine.SetClock(std::make_unique<HeadlessClock>(options_.fixedDt));
+    if (LoadContent() && StartSubsystems()) {
+        SceneManager::LoadScene(0);
+        bool done = false;
+        const int hook = engine.AddHook(EnginePhase::EndOfFrame, [&] {
+            GameManager* gm = GameManager::Instance;
+            if (done || !gm || !gm->Ready()) return;
+            done = true;
+            code = ProfileToolWork(*gm);
+            Engine::Get().RequestQuit();
+        });
+        // The opening scene starts the manager, which loads the profile, on its first frames.
+        engine.Run(600);
+        engine.RemoveHook(hook);
+        if (!done) std::fprintf(stderr, "rally: the game manager did not start\n");
+    }
+    engine.Shutdown();
+    Log::SetSink(previous);
+    return code;
+}
+
 int RallyApp::Run() {
     if (options_.seed) Random::InitState(*options_.seed);
+    if (options_.profile || options_.resetProfile) return RunProfileTool();
     if (!LoadContent()) return 1;
 
     if (!options_.scene.empty() && !SceneManager::Exists(options_.scene)) {

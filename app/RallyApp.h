@@ -26,6 +26,11 @@ private:
     bool OutputFailed() const;
     /// Closes the telemetry and the WAV file and reports every output that failed; false when one did.
     bool FinishOutputs();
+    /// --profile and --reset-profile: the normal start-up until the game manager has loaded the
+    /// profile, then the tool's work; the process exit code.
+    int RunProfileTool();
+    /// Prints the profile's keys as JSON on standard output, or resets the profile; the exit code.
+    int ProfileToolWork(class GameManager& gm);
     RallyOptions options_;
     int exitCode_ = 0;
     Ref<DriveHarness> drive_;

@@ -68,6 +68,10 @@ const char* RallyOptions::Usage() {
            "  --play MODE:WHAT        play a race as the menus would set it up: training:TRACK\n"
            "                          (arena:TRACK, career:SEASON/EVENT, licence:CLASS/COURSE later)\n"
            "  --race-report FILE      write the race's result as one JSON object at game over (needs --play)\n"
+           "  --profile               load the player's profile as the game starts, print every key\n"
+           "                          (its state and value) as JSON and exit (headless)\n"
+           "  --reset-profile         load the player's profile, reset it and exit (headless; exit 1\n"
+           "                          when the reset could not be saved)\n"
            "  --vehicle ID            the car for --drive or --play (this run only)\n"
            "  --telemetry FILE        write one JSON line per fixed step while driving\n"
            "  --audio-out FILE        write what the game played to a WAV file\n"
@@ -112,6 +116,8 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
                 throw UsageError("--play needs MODE:WHAT (training:TRACK, arena:TRACK, career:SEASON/EVENT, "
                                  "licence:CLASS/COURSE), got '" + o.play + "'");
         } else if (a == "--race-report") o.raceReport = value();
+        else if (a == "--profile") o.profile = true;
+        else if (a == "--reset-profile") o.resetProfile = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw UsageError("unknown option '" + a + "'");
     }
@@ -126,6 +132,19 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
     if (!o.raceReport.empty() && !play) throw UsageError("--race-report needs --play MODE:WHAT");
     if (!o.vehicle.empty() && !o.drive && !play) throw UsageError("--vehicle needs --drive or --play");
     if (!o.telemetry.empty() && !o.drive && !play) throw UsageError("--telemetry needs --drive or --play");
+    if (o.profile && o.resetProfile) throw UsageError("--profile and --reset-profile exclude each other");
+    if (o.profile || o.resetProfile) {
+        const char* opt = o.profile ? "--profile" : "--reset-profile";
+        const std::pair<const char*, bool> others[] = {
+            {"--play", play}, {"--scene", !o.scene.empty()}, {"--input-script", !o.inputScript.empty()},
+            {"--screenshot", !o.screenshot.empty()}, {"--audio-out", !o.audioOut.empty()},
+            {"--frames", o.frames >= 0}};
+        for (const auto& [other, given] : others)
+            if (given) throw UsageError(std::string(opt) + " only loads the profile; it excludes " + other);
+        // The profile tools never open a window or draw.
+        o.headless = true;
+        o.renderer = "null";
+    }
     if (o.fixedDt > 0 && !o.headless) throw UsageError("--fixed-dt needs --headless (a window runs on the real clock)");
     if (o.frames == 0 && !o.screenshot.empty()) throw UsageError("--frames 0 runs no frame for --screenshot to write");
     if (!o.inputScript.empty()) {

@@ -13,6 +13,7 @@
 #include "services/KelOyun.h"
 
 class Season;
+class SaveTransaction;
 class Sprite;
 class OyunlarimizListe;
 struct LicenseCourse;
@@ -67,6 +68,9 @@ public:
     void SubmitCompleteAchievement(const std::string& identifier);
 
     // Money, vehicles and progress (GameManagerProgress.cpp).
+    /// Commits a change that saves several records at once; when it does not reach the disk the
+    /// log says why and the player is warned (once per session). False then.
+    bool CommitProfileChange(SaveTransaction& change);
     /// Adds, subtracts or sets an amount of the currency (no bounds), saves and announces it.
     void UpdateMoney(int amount, PriceType type, Operation operation);
     /// The owned record of that vehicle, or null when not owned.
@@ -144,5 +148,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct PurchaseUndo;
+    /// What a purchase may change, to put back when its save fails.
+    PurchaseUndo BeginPurchase(const std::string& upgradedVehicleId) const;
+    /// Commits the purchase; when that fails, restores the finance, the inventory and the car's
+    /// technical level and returns false.
+    bool FinishPurchase(SaveTransaction& change, const PurchaseUndo& undo, PriceType priceType);
+
     bool ready_ = false;
 };

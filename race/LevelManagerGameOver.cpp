@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timing.h"
+#include "engine/save/SaveStore.h"
+#include "engine/save/SaveTransaction.h"
 #include "foundation/AudioController.h"
 #include "foundation/CareerDB.h"
 #include "foundation/Custom.h"
@@ -163,6 +165,8 @@ void LevelManager::ModeGameOver() {
         this);
 
     GameManager* gm = Game();
+    // The race's records (ranks, events, money, statistics) reach the disk together or not at all.
+    SaveTransaction saves(SaveStore::Main());
     bool firstCup = false;
     switch (mode) {
     case ModeClass::Career: {
@@ -242,6 +246,8 @@ void LevelManager::ModeGameOver() {
         }
     }
     if (gm) gm->UpdateStatics(gm->currentGameMode(), scene, *Data);
+    if (gm) gm->CommitProfileChange(saves);
+    else saves.Commit();
     StartCoroutine(GameOverEffect(success));
 }
 

@@ -8,13 +8,23 @@
 
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
+#include "tests/engine/core/EngineFixture.h"
 #include "tests/foundation/LogCapture.h"
+
+namespace {
+// Every run keeps its profile in a directory of the test's own.
+RallyOptions Options(const TestDataDirectory& data, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", data.path().string()});
+    return RallyOptions::Parse(args);
+}
+}  // namespace
 
 // The whole start-up, headless: the opening scene creates the manager and hands over to the menu.
 TEST(Boot, OpeningSceneReachesTheMenuHeadless) {
     Engine::Get().ResetForTests();
     LogCapture log;
-    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--frames", "20"});
+    TestDataDirectory data;
+    RallyOptions o = Options(data, {"--headless", "--renderer", "null", "--frames", "20"});
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(RallyApp(o).Run(), 0);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -25,7 +35,8 @@ TEST(Boot, OpeningSceneReachesTheMenuHeadless) {
 
 TEST(Boot, UnknownSceneIsRefused) {
     Engine::Get().ResetForTests();
-    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--scene", "NoSuchPlace"});
+    TestDataDirectory data;
+    RallyOptions o = Options(data, {"--headless", "--renderer", "null", "--scene", "NoSuchPlace"});
     EXPECT_EQ(RallyApp(o).Run(), 2);
     Engine::Get().ResetForTests();
 }
@@ -34,7 +45,8 @@ TEST(Boot, UnknownSceneIsRefused) {
 TEST(Boot, WindowedRunWithoutADisplayStopsWithAnError) {
     Engine::Get().ResetForTests();
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(var);
-    RallyOptions o = RallyOptions::Parse({"--frames", "3"});
+    TestDataDirectory data;
+    RallyOptions o = Options(data, {"--frames", "3"});
     EXPECT_EQ(RallyApp(o).Run(), 1);
     Engine::Get().ResetForTests();
 }
@@ -63,7 +75,8 @@ TEST(Boot, BadContentDirExitsWithOneNamingFileAndField) {
     for (const auto& c : cases) {
         Engine::Get().ResetForTests();
         setenv("RALLY_CONTENT_DIR", c.dir.c_str(), 1);
-        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--frames", "2"});
+        TestDataDirectory data;
+        RallyOptions o = Options(data, {"--headless", "--renderer", "null", "--frames", "2"});
         testing::internal::CaptureStderr();
         const int code = RallyApp(o).Run();
         const std::string err = testing::internal::GetCapturedStderr();

@@ -30,7 +30,9 @@ TEST(Determinism, ScriptedDriveReplaysExactly) {
         Engine::Get().ResetForTests();
         Input::Reset();
         auto tele = dir / ("run" + std::to_string(i) + ".jsonl");
-        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--seed", "3", "--scene",
+        // Each run starts from a fresh profile of its own, as the first run did.
+        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--seed", "3", "--data-dir",
+                                              (dir / ("data" + std::to_string(i))).string(), "--scene",
                                               "QuarryRing", "--drive", "--vehicle", "KovanRook", "--input-script",
                                               (dir / "drive.script").string(), "--telemetry", tele.string()});
         ASSERT_EQ(RallyApp(o).Run(), 0);
@@ -56,7 +58,7 @@ TEST(Determinism, WholeRaceReplaysExactly) {
         auto tele = dir / ("race" + std::to_string(i) + ".jsonl");
         auto report = dir / ("race" + std::to_string(i) + ".json");
         RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--seed", "5", "--data-dir",
-                                              (dir / "data").string(), "--play", "training:HarbourSprint",
+                                              (dir / ("data" + std::to_string(i))).string(), "--play", "training:HarbourSprint",
                                               "--input-script", (dir / "race.script").string(), "--race-report",
                                               report.string(), "--telemetry", tele.string(), "--frames", "60000"});
         ASSERT_EQ(RallyApp(o).Run(), 0);

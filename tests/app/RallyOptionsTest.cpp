@@ -56,6 +56,27 @@ TEST(RallyOptions, PlayTakesModeAndTargetAndOwnsTheReport) {
     for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << args.back();
 }
 
+// The profile tools run the start-up only: headless, no renderer, nothing that plays or draws.
+TEST(RallyOptions, ProfileToolsLoadTheProfileOnly) {
+    for (const char* opt : {"--profile", "--reset-profile"}) {
+        RallyOptions o = RallyOptions::Parse({opt, "--data-dir", "d"});
+        EXPECT_EQ(o.profile, std::string(opt) == "--profile");
+        EXPECT_EQ(o.resetProfile, std::string(opt) == "--reset-profile");
+        EXPECT_TRUE(o.headless) << opt;
+        EXPECT_EQ(o.renderer, "null") << opt;
+        EXPECT_EQ(o.dataDir, "d");
+        const std::vector<std::vector<std::string>> bad = {
+            {opt, "--play", "training:A"}, {opt, "--scene", "Menu"},        {opt, "--frames", "3"},
+            {opt, "--input-script", "s"},  {opt, "--screenshot", "a.png"}, {opt, "--audio-out", "a.wav"},
+        };
+        for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << opt << " " << args[1];
+    }
+    EXPECT_THROW(RallyOptions::Parse({"--profile", "--reset-profile"}), UsageError);
+    const std::string usage = RallyOptions::Usage();
+    EXPECT_NE(usage.find("--profile "), std::string::npos);
+    EXPECT_NE(usage.find("--reset-profile "), std::string::npos);
+}
+
 TEST(RallyOptions, SeedTakesTheWholeUnsigned32BitRange) {
     struct Good { const char* arg; uint32_t seed; } good[] = {{"0", 0u}, {"2147483648", 2147483648u}, {"4294967295", 4294967295u}};
     for (auto g : good) EXPECT_EQ(RallyOptions::Parse({"--seed", g.arg}).seed, g.seed) << g.arg;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,10 @@
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/save/SaveStore.h"
+#include "profile/UserBase.h"
+#include "profile/UserFinance.h"
+#include "profile/UserStatics.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,8 +49,11 @@ protected:
     }
 
     /// One race of the track with the script's text; the run's exit code, the report in `report`.
+    /// Each race starts from a fresh profile unless `dataDir` names the profile to go on with.
     int Race(const std::string& track, const std::string& script, nlohmann::json& report,
-             const std::vector<std::string>& extra = {}) {
+             const std::vector<std::string>& extra = {}, fs::path dataDir = {}) {
+        if (dataDir.empty()) dataDir = dir_ / ("data" + std::to_string(runs_));
+        ++runs_;
         const fs::path scriptPath = dir_ / "input.script";
         const fs::path reportPath = dir_ / "report.json";
         std::ofstream(scriptPath) << script;
@@ -53,7 +61,7 @@ protected:
         Engine::Get().ResetForTests();
         Input::Reset();
         std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
-                                         (dir_ / "data").string(), "--play", "training:" + track, "--input-script",
+                                         dataDir.string(), "--play", "training:" + track, "--input-script",
                                          scriptPath.string(), "--race-report", reportPath.string(), "--frames",
                                          "60000"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -65,6 +73,7 @@ protected:
 
     fs::path dir_;
     std::string reportText;
+    int runs_ = 0;
 };
 }  // namespace
 
@@ -121,4 +130,32 @@ TEST_F(TrainingRace, AnotherCatalogueCarDrivesTheRun) {
     ASSERT_TRUE(standard.is_object() && other.is_object()) << reportText;
     EXPECT_NE(standard["lapTime"], other["lapTime"]);
     EXPECT_EQ(other["balanceBefore"], standard["balanceBefore"]);
+}
+
+// Two races on one profile: the second starts with the first one's money, and the stored
+// profile holds both races' earnings and the track's statistics of both.
+TEST_F(TrainingRace, MoneyAndStatisticsLastAcrossRuns) {
+    const std::string track = "HarbourSprint";
+    const fs::path data = dir_ / "kept";
+    nlohmann::json first, second;
+    ASSERT_EQ(Race(track, "0 key_down Up\n", first, {}, data), 0);
+    ASSERT_EQ(Race(track, "0 key_down Down\n10 key_up Down\n10 key_down Up\n", second, {}, data), 0);
+    ASSERT_TRUE(first.is_object() && second.is_object()) << reportText;
+    EXPECT_EQ(second["balanceBefore"], first["balanceAfter"]);
+
+    SaveStore store(data);
+    UserFinance finance;
+    ASSERT_TRUE(store.Load(UserBase::kFinanceKey, finance).ok());
+    EXPECT_EQ(finance.money, 36000 + first["money"].get<int>() + second["money"].get<int>());
+    UserStatics statics;
+    ASSERT_TRUE(store.Load(UserBase::kStaticsKey, statics).ok());
+    const TrackStat* stat = nullptr;
+    for (const TrackStat& t : statics.trackStats)
+        if (t.track == track) stat = &t;
+    ASSERT_NE(stat, nullptr);
+    const float best = std::min(first["lapTime"].get<float>(), second["lapTime"].get<float>());
+    EXPECT_LT(first["lapTime"].get<float>(), second["lapTime"].get<float>()) << "the second start was late";
+    EXPECT_FLOAT_EQ(stat->stats.bestTime, best);
+    EXPECT_FLOAT_EQ(stat->stats.totalDrift, first["totalDrift"].get<float>() + second["totalDrift"].get<float>());
+    EXPECT_GE(statics.totalPlayed, 2);
 }

@@ -77,7 +77,10 @@ TEST(CustomFormat, TimeStampsAndTexts) {
     EXPECT_FLOAT_EQ(Custom::ClampAngle(-370, -90, 90), -10);
 }
 
-class CustomTree : public EngineFixture {};
+class CustomTree : public EngineFixture {
+protected:
+    TestDataDirectory data;  // the manager started below loads and saves its profile there
+};
 
 TEST_F(CustomTree, ChildrenSearchAndDebugLog) {
     GameObject* root = GameObject::Create("Root");

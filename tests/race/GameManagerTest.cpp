@@ -27,6 +27,7 @@ namespace {
 // A manager with the shipped content, started as the opening scene would start it.
 class GameManagerTest : public EngineFixture {
 protected:
+    TestDataDirectory data;
     GameManager* gm = nullptr;
     GameContent* content = nullptr;
     void SetUp() override {

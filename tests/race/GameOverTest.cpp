@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
+#include "engine/save/SaveStore.h"
 #include "foundation/Track.h"
+#include "frontend/TopMsgUI.h"
+#include "profile/UserBase.h"
 #include "tests/race/LevelFixture.h"
 #include "race/Cup3D.h"
 #include "vehicles/replay/ObjectRecorder.h"
@@ -43,6 +48,69 @@ TEST_F(GameOverTest, CareerCupMoneyIsPaidOncePerEventAndRank) {
         EXPECT_TRUE(gm->HasEventRank(event.id, row.rank));
         EXPECT_EQ(level->success, row.rank == 1) << "only the first place completes a classic event";
     }
+}
+
+// A career win saves its money, event, rank and statistics together; when the data directory
+// cannot take them, none of them is written, the race's results stay in memory for the session
+// and the player is warned.
+TEST_F(GameOverTest, CareerGameOverSavesItsRecordsTogether) {
+    namespace fs = std::filesystem;
+    auto* banner = GameObject::Create("TopMsgUI")->AddComponent<TopMsgUI>();
+    CareerEvent& event = CareerRace();
+    Cups({1, 3000}, {2, 2000}, {3, 1000}, 0);
+    level->Data->rank = 1;
+    level->Data->lapTimer = 60;
+    // When the race's money is paid, the change is staged: the file still holds the old balance.
+    const int before = gm->finance.money;
+    int staged = 0;
+    Delegates::OnFinanceChanged.Subscribe(this, [&](PriceType) {
+        UserFinance f;
+        SaveStore(data.path()).Load(UserBase::kFinanceKey, f);
+        if (SaveStore::Main().InTransaction() && f.money == before && gm->finance.money > before) ++staged;
+    });
+    FinishRace();
+    Delegates::OnFinanceChanged.Unsubscribe(this);
+    EXPECT_EQ(staged, 1);
+    const std::string track = gm->Tracks().at(0)->sceneName;
+    auto disk = [&] {
+        struct {
+            UserFinance finance{-1, -1};
+            std::vector<UserEvent> events;
+            std::vector<UserEventRank> ranks;
+            UserStatics statics;
+        } d;
+        SaveStore store(data.path());
+        store.Load(UserBase::kFinanceKey, d.finance);
+        store.Load(UserBase::kEventsKey, d.events);
+        store.Load(UserBase::kEventRanksKey, d.ranks);
+        store.Load(UserBase::kStaticsKey, d.statics);
+        return d;
+    };
+    const auto won = disk();
+    EXPECT_EQ(won.finance.money, gm->finance.money);
+    ASSERT_EQ(won.events.size(), 1u);
+    EXPECT_EQ(won.events[0].events, std::vector<std::string>{event.id});
+    ASSERT_EQ(won.ranks.size(), 1u);
+    EXPECT_EQ(won.ranks[0].rank, 1);
+    ASSERT_EQ(won.statics.trackStats.size(), 1u);
+    EXPECT_EQ(won.statics.trackStats[0].track, track);
+
+    const fs::path saves = SaveStore::Main().directory(), kept = saves.string() + ".kept";
+    fs::rename(saves, kept);
+    std::ofstream(saves) << "not a directory";
+    Cups({1, 3000}, {2, 2000}, {3, 1000}, 0);
+    level->Data->rank = 2;
+    level->Data->lapTimer = 60;
+    const int paid = FinishRace();
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(gm->finance.money, won.finance.money + paid) << "kept in memory for the session";
+    EXPECT_EQ(banner->shownText(), "Could not save your progress.");
+    fs::remove(saves);
+    fs::rename(kept, saves);
+    const auto failed = disk();
+    EXPECT_EQ(failed.finance.money, won.finance.money);
+    EXPECT_EQ(failed.ranks.size(), 1u);
+    EXPECT_EQ(failed.statics.trackStats[0].stats.totalDrift, won.statics.trackStats[0].stats.totalDrift);
 }
 
 // Training pays the cup's money on every run that wins one; arena pays its checkpoints and

@@ -35,6 +35,7 @@ public:
 /// the race's fields by hand.
 class LevelFixture : public EngineFixture {
 protected:
+    TestDataDirectory data;
     GameManager* gm = nullptr;
     LevelManager* level = nullptr;
     GameContent* content = nullptr;

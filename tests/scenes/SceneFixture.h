@@ -17,6 +17,7 @@
 /// catalogue track and car registered, the game's statics reset.
 class SceneFixture : public EngineFixture {
 protected:
+    TestDataDirectory data;
     void SetUp() override {
         EngineFixture::SetUp();
         EngineSubsystems::Start({.physics = true});

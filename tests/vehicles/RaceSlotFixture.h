@@ -36,6 +36,7 @@ protected:
 /// "Player", a recorder and a replayer, and the camera anchors of the car templates.
 class RaceSlotFixture : public CarFixture {
 protected:
+    TestDataDirectory data;
     GameManager* gm = nullptr;
     LevelManager* level = nullptr;
     PlayerComponent* player = nullptr;  // owned by level->Player
