@@ -90,9 +90,7 @@ protected:
             if (hits && frame == 5)
                 for (int i = 0; i < kHits; ++i) a->FreeCoins("SUCCESS");
             Engine::Get().Step();
-            const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-            if (getenv("FRAME_TRACE") && ms > 0.25) std::printf("frame %d: %.3f ms (active %zu)\n", frame, ms, HttpClient::Main().activeCount());
-            longest = std::max(longest, ms);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
             std::this_thread::sleep_for(1ms);
         }
         if (hits) {
@@ -109,13 +107,15 @@ protected:
 
 TEST_F(AnalyticsFrameTest, HitsWaitingForTheirAnswersDoNotLengthenTheLongestFrame) {
     const auto length = kReplyDelay + 700ms;
-    // The best of two runs each, so that one scheduling hiccup does not decide the figure.
+    // The best of three runs each, interleaved, so that one scheduling hiccup on a busy machine
+    // does not decide the figure.
+    constexpr int kRounds = 3;
     double without = 1e9, with = 1e9;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         without = std::min(without, LongestFrame(length, false));
         with = std::min(with, LongestFrame(length, true));
     }
-    EXPECT_EQ(collector.received.load(), 2 * kHits);
+    EXPECT_EQ(collector.received.load(), kRounds * kHits);
     std::printf("longest frame: %.3f ms without hits, %.3f ms with %d hits in flight\n", without, with, kHits);
     RecordProperty("longest_frame_ms_without_hits", std::to_string(without));
     RecordProperty("longest_frame_ms_with_hits", std::to_string(with));

@@ -167,8 +167,26 @@ TEST_F(AnalyticsHitsTest, SixFailuresInARowSwitchEventsOffUntilASessionHitSuccee
     EXPECT_EQ(hits[8].Field("el"), "SUCCESS");
 }
 
+TEST_F(AnalyticsHitsTest, ABurstOfEventsStartsTwoHitsPerFrameAndLosesNone) {
+    Analytics* a = MakeAnalytics();
+    Hits(1);
+    for (int i = 0; i < 5; ++i) a->ArabaUnlock("car_0" + std::to_string(i), true, i);
+    EXPECT_EQ(HttpClient::Main().activeCount(), 2u) << "two start at once, the rest wait for the next frames";
+    const auto hits = Hits(6);
+    ASSERT_EQ(hits.size(), 6u);
+    std::vector<std::string> cars = Values({hits.begin() + 1, hits.end()}, "ec");
+    std::sort(cars.begin(), cars.end());
+    EXPECT_EQ(cars, (std::vector<std::string>{"car_00", "car_01", "car_02", "car_03", "car_04"}));
+}
+
+// The quit handler called as the engine calls it. (At engine shutdown the routines stop and the
+// requests are cancelled right after it, so in a real quit this hit does not get out.)
+struct QuitProbe : Analytics {
+    using Analytics::OnApplicationQuit;
+};
+
 TEST_F(AnalyticsHitsTest, PauseResumeFocusAndQuitSendSessionHits) {
-    MakeAnalytics();
+    auto* probe = GameObject::Create(Analytics::mName)->AddComponent<QuitProbe>();
     Hits(1);
     Application::SendPause(true);
     Hits(2);
@@ -177,9 +195,13 @@ TEST_F(AnalyticsHitsTest, PauseResumeFocusAndQuitSendSessionHits) {
     Application::SendFocus(false);  // losing focus sends nothing
     Application::SendFocus(true);
     Hits(4);
-    ASSERT_EQ(Settle().size(), 4u);
-    EXPECT_EQ(Values(server.RequestsTo("/collect"), "sc"), (std::vector<std::string>{"start", "end", "start", "start"}));
-    EXPECT_EQ(Values(server.RequestsTo("/collect"), "t"), std::vector<std::string>(4, "pageview"));
+    probe->Active = false;  // session hits go out whatever Active says
+    probe->OnApplicationQuit();
+    Hits(5);
+    ASSERT_EQ(Settle().size(), 5u);
+    EXPECT_EQ(Values(server.RequestsTo("/collect"), "sc"),
+              (std::vector<std::string>{"start", "end", "start", "start", "end"}));
+    EXPECT_EQ(Values(server.RequestsTo("/collect"), "t"), std::vector<std::string>(5, "pageview"));
 }
 
 TEST_F(AnalyticsHitsTest, ASecondAnalyticsObjectDestroysItselfAndTheFirstKeepsSending) {
