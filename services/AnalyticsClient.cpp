@@ -36,7 +36,9 @@ AnalyticsClient::AnalyticsClient(std::string _profileId, std::string _appname)
       m_profileId(std::move(_profileId)),
       m_customerId(CustomerId(Device::deviceUniqueIdentifier())),
       m_screenResolution(Size(Device::screenWidth(), Device::screenHeight())),
-      m_viewportSize(Size(Device::windowWidth(), Device::windowHeight())),
+      // The window's size; the screen's while the engine has reported no window size.
+      m_viewportSize(Device::windowWidth() > 0 ? Size(Device::windowWidth(), Device::windowHeight())
+                                               : Size(Device::screenWidth(), Device::screenHeight())),
       m_userLanguage(Device::systemLanguage()) {}
 
 AnalyticsClient::~AnalyticsClient() = default;

@@ -27,6 +27,12 @@ TEST_F(AnalyticsClientTest, DefaultFieldsComeFromTheDeviceInTheirOrder) {
     EXPECT_EQ(client.customerId(), Device::deviceUniqueIdentifier());
 }
 
+TEST_F(AnalyticsClientTest, WithoutAWindowSizeTheViewportIsTheScreen) {
+    Device::SetWindowSize(0, 0);
+    AnalyticsClient client("UA-100-1", "Dunemark Zeph");
+    EXPECT_EQ(Form(client)[6], (std::pair<std::string, std::string>{"vp", "1920x1080"}));
+}
+
 TEST_F(AnalyticsClientTest, PendingMetricsThenDimensionsFollowTheDefaultsByNumberAndAreCleared) {
     AnalyticsClient client("UA-100-1", "Dunemark Zeph");
     client.SetCustomDimension(4, "Hill Climb");

@@ -228,6 +228,22 @@ TEST_F(AnalyticsHitsTest, ASecondAnalyticsObjectDestroysItselfAndTheFirstKeepsSe
     EXPECT_EQ(hits[1].Field("ea"), "OYUNDAN CIKTI");
 }
 
+TEST_F(AnalyticsHitsTest, TheAnalyticsObjectSurvivesSceneLoads) {
+    SceneManager::Register("Intro", 0, [](Scene&) { MakeAnalytics(); });
+    SceneManager::Register("Menu", 1, [](Scene&) {});
+    SceneManager::LoadSceneImmediate("Intro");
+    Hits(1);
+    Ref<Analytics> a(Analytics::Instance);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+    Engine::Get().Step();
+    Engine::Get().Step();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Analytics::Instance, a.get());
+    a->FreeCoins("SUCCESS");
+    EXPECT_EQ(Hits(2).size(), 2u);
+}
+
 TEST_F(AnalyticsHitsTest, DestroyedAnalyticsClearsTheInstanceAndIgnoresLateAnswers) {
     Analytics* a = MakeAnalytics();
     server.ScriptReply("/collect", LoopbackReply::Delay(200), 1);
