@@ -18,7 +18,7 @@ namespace {
 constexpr int kFailuresTolerated = 5;
 // Hits that start in one frame. Starting a hit sets up its connection (and on https its TLS
 // handshake) on the main thread, so a burst of events is spread over a few frames.
-constexpr int kStartsPerFrame = 2;
+constexpr int kStartsPerFrame = 1;
 
 std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 

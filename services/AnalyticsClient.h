@@ -8,8 +8,9 @@
 
 /// The game's client for the web-analytics measurement protocol (version 1). Every hit is a form
 /// POST to the endpoint's "/collect" path, sent by its own routine on the scene-independent
-/// scheduler (at most two hits start per frame, the rest wait their turn); replies are not read. Consecutive failures are counted: more than five switch the
-/// analytics object's events off, a success switches them on again. Main thread only.
+/// scheduler (one hit starts per frame, later ones wait their turn); replies are not read.
+/// Consecutive failures are counted: more than five switch the analytics object's events off, a
+/// success switches them on again. Main thread only.
 class AnalyticsClient {
 public:
     /// Longest custom dimension text, in characters.

@@ -167,11 +167,13 @@ TEST_F(AnalyticsHitsTest, SixFailuresInARowSwitchEventsOffUntilASessionHitSuccee
     EXPECT_EQ(hits[8].Field("el"), "SUCCESS");
 }
 
-TEST_F(AnalyticsHitsTest, ABurstOfEventsStartsTwoHitsPerFrameAndLosesNone) {
+TEST_F(AnalyticsHitsTest, ABurstOfEventsStartsOneHitPerFrameAndLosesNone) {
     Analytics* a = MakeAnalytics();
     Hits(1);
     for (int i = 0; i < 5; ++i) a->ArabaUnlock("car_0" + std::to_string(i), true, i);
-    EXPECT_EQ(HttpClient::Main().activeCount(), 2u) << "two start at once, the rest wait for the next frames";
+    EXPECT_EQ(HttpClient::Main().activeCount(), 1u) << "one starts at once, the rest in the next frames";
+    Engine::Get().Step();
+    EXPECT_LE(HttpClient::Main().activeCount(), 2u);
     const auto hits = Hits(6);
     ASSERT_EQ(hits.size(), 6u);
     std::vector<std::string> cars = Values({hits.begin() + 1, hits.end()}, "ec");
