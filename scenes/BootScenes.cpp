@@ -9,6 +9,7 @@
 #include "frontend/MenuManager.h"
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
+#include "services/Analytics.h"
 
 void BootScenes::Register(std::shared_ptr<const GameContent> content) {
     SceneManager::Register("Intro", 0, [content](Scene&) {
@@ -20,6 +21,7 @@ void BootScenes::Register(std::shared_ptr<const GameContent> content) {
         if (auto key = ServerKey::Current()) gm->allSettings.gameSettings.serverSignature = *key;
         gm->allSettings.assets.atlases[0] =
             SpriteAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
+        GameObject::Create(Analytics::mName)->AddComponent<Analytics>();
         GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
     });
     SceneManager::Register("Menu", 1, [](Scene&) {
