@@ -292,7 +292,7 @@ protected:
         auto obj = std::make_unique<LicenseObj>();
         obj->license.vehicleClass = cls;
         obj->license.licenseName = "L" + std::to_string(static_cast<int>(cls));
-        for (int i : indices) obj->license.courses.push_back(LicenseCourse{.index = i});
+        for (int i : indices) obj->license.courses.emplace_back().index = i;
         gm->licenseDB()->licenseObjs.push_back(std::move(obj));
     }
     License* Lic(size_t i) { return gm->licenses().at(i); }
