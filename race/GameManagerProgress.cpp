@@ -1,6 +1,7 @@
 #include "race/GameManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/save/SaveStore.h"
 #include "engine/save/SaveTransaction.h"
@@ -16,8 +17,20 @@
 #include "foundation/TrackDB.h"
 #include "foundation/Vehicle.h"
 #include "foundation/VehicleDB.h"
+#include "services/Analytics.h"
 
 namespace {
+
+/// Sends one analytics event when analytics exists; a failure there never stops a purchase.
+template <class Send>
+void ReportToAnalytics(Send&& send) {
+    if (!Analytics::Instance) return;
+    try {
+        send(*Analytics::Instance);
+    } catch (const std::exception&) {
+    }
+}
+
 // The balance a price type draws on; null for a type that is neither currency.
 int* BalanceOf(UserFinance& finance, PriceType type) {
     if (type == PriceType::Gold) return &finance.gold;
@@ -188,7 +201,12 @@ bool GameManager::UnlockVehicle(const Vehicle* car) {
     // Only a catalogue car the player does not own yet can be bought, and only with a currency.
     if (!car || !GetVehicleById(car->vehicleId) || HasVehicle(car->vehicleId)) return false;
     const int* balance = BalanceOf(finance, car->priceType);
-    if (!balance || *balance < car->price) return false;
+    const int moneyBefore = finance.money;
+    if (!balance || *balance < car->price) {
+        // The report carries the money balance, also for a gold price.
+        ReportToAnalytics([&](Analytics& a) { a.ArabaUnlock(car->vehicleId, false, moneyBefore - car->price); });
+        return false;
+    }
 
     const PurchaseUndo undo = BeginPurchase({});
     SaveTransaction change(SaveStore::Main());
@@ -196,13 +214,19 @@ bool GameManager::UnlockVehicle(const Vehicle* car) {
     SaveLocalFinance();
     AddVehicleToInventory(car);
     SaveLocalVehicleInventory();
-    return FinishPurchase(change, undo, car->priceType);
+    const bool bought = FinishPurchase(change, undo, car->priceType);
+    if (bought) ReportToAnalytics([&](Analytics& a) { a.ArabaUnlock(car->vehicleId, true, moneyBefore); });
+    return bought;
 }
 
 bool GameManager::UpgradeVehicle(const std::string& vehicleId, int lastUpgradeInd, int price, PriceType priceType) {
     if (!GetUserVehicleById(vehicleId)) return false;
     const int* balance = BalanceOf(finance, priceType);
-    if ((balance ? *balance : 0) < price) return false;
+    const int available = balance ? *balance : 0;
+    if (available < price) {
+        ReportToAnalytics([&](Analytics& a) { a.ArabaUgrade(vehicleId, false, available - price); });
+        return false;
+    }
 
     const PurchaseUndo undo = BeginPurchase(vehicleId);
     SaveTransaction change(SaveStore::Main());
@@ -229,8 +253,12 @@ void GameManager::UnlockPromoVehicle(const Vehicle* car) {
 }
 
 void GameManager::UnlockBonusVehicle(const Vehicle* car) {
-    // The analytics layer has no bonus-car event, so nothing is reported here.
     UnlockPromoVehicle(car);
+    // A daily-reward car outside a licence has no licence to report.
+    if (car && currentLicense()) {
+        const std::string licenseName = currentLicense()->licenseName;
+        ReportToAnalytics([&](Analytics& a) { a.LisansArabaAldi(licenseName, car->vehicleId); });
+    }
 }
 
 void GameManager::SelectVehicle(const std::string& vehicleId, const std::string& styleId) {
