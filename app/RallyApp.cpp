@@ -58,6 +58,8 @@ bool RallyApp::StartSubsystems() {
     cfg.dataDir = options_.dataDir;
     cfg.http = true;
     cfg.serverUrl = options_.server;
+    // The last hits of a session (its end, the quit events) get a second to reach the services.
+    cfg.httpShutdownWaitMs = 1000;
     // Headless runs stay quiet unless asked to record; a machine without sound gets the
     // silent device either way.
     cfg.audio = true;

@@ -69,7 +69,11 @@ void Analytics::OnApplicationFocus(bool focused) {
     if (focused) Session(true);
 }
 
-void Analytics::OnApplicationQuit() { Session(false); }
+void Analytics::OnApplicationQuit() {
+    Session(false);
+    // Routines stop right after the quit callbacks: whatever still waits to start goes now.
+    if (ga) ga->Flush();
+}
 
 void Analytics::Send(const std::string& category, const std::string& label, const std::string& action, int value) {
     if (!Active || !ga) return;

@@ -117,25 +117,36 @@ void AnalyticsClient::TrackSession(bool _start) {
 void AnalyticsClient::MakeRequest(HttpForm form) {
     // Without a usable endpoint the hit is dropped; the settings said so once in the log.
     if (m_collectURL().empty()) return;
-    Timing::RunCoroutine(SendData(std::move(form)));
+    waiting_.push_back(std::move(form));
+    if (!pumping_) Timing::RunCoroutine(StartWaiting());
 }
 
-bool AnalyticsClient::TakeStartSlot() {
-    if (startFrame_ != Time::frameCount()) {
-        startFrame_ = Time::frameCount();
-        startsThisFrame_ = 0;
+Routine AnalyticsClient::StartWaiting() {
+    const std::weak_ptr<bool> alive = alive_;
+    pumping_ = true;
+    // Each hit opens a connection on the main thread, so only a few start in one frame.
+    while (!waiting_.empty()) {
+        for (int i = 0; i < kStartsPerFrame && !waiting_.empty(); ++i) {
+            Timing::RunCoroutine(SendData(std::move(waiting_.front())));
+            waiting_.pop_front();
+        }
+        co_await NextFrame{};
+        if (alive.expired()) co_return;
     }
-    if (startsThisFrame_ >= kStartsPerFrame) return false;
-    ++startsThisFrame_;
-    return true;
+    pumping_ = false;
+}
+
+void AnalyticsClient::Flush() {
+    const std::string url = m_collectURL();
+    if (url.empty()) return;
+    // The answers are not awaited: the game is going away; the HTTP client's last wait at
+    // shut-down lets the posts complete.
+    for (HttpForm& form : waiting_) HttpClient::Main().PostForm(url, form);
+    waiting_.clear();
 }
 
 Routine AnalyticsClient::SendData(HttpForm form) {
     const std::weak_ptr<bool> alive = alive_;
-    // Named: a temporary with a capturing predicate is destroyed twice by this compiler's coroutines.
-    const WaitUntil turn{[this, alive] { return alive.expired() || TakeStartSlot(); }};
-    co_await turn;
-    if (alive.expired()) co_return;
     std::shared_ptr<HttpRequest> request = HttpClient::Main().PostForm(m_collectURL(), form);
     co_await request;
     if (alive.expired()) co_return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,8 +38,11 @@ public:
 
     /// Adds the fields every hit carries, then the pending metrics and dimensions, which it clears.
     void AddDefaultFields(HttpForm& form);
-    /// Starts SendData(form) on the scene-independent scheduler; without an endpoint, drops it.
+    /// Queues the hit; SendData(form) starts for it on the scene-independent scheduler, a few
+    /// hits per frame. Without an endpoint, drops it.
     void MakeRequest(HttpForm form);
+    /// Posts every queued hit at once (the game is quitting; their answers are not counted).
+    void Flush();
     /// Routine: posts the form to m_collectURL(), waits for the answer and counts the outcome.
     Routine SendData(HttpForm form);
 
@@ -56,8 +60,8 @@ public:
     int failures() const { return hatalar; }
 
 private:
-    // Whether another hit may start in this frame (takes the slot when it may).
-    bool TakeStartSlot();
+    // Routine: starts the queued hits, a few per frame, until the queue is empty.
+    Routine StartWaiting();
 
     std::string m_appname;
     std::string m_profileId;
@@ -68,8 +72,8 @@ private:
     std::map<int, int> m_customMetrics;
     std::map<int, std::string> m_customDimensions;
     int hatalar = 0;
-    int startFrame_ = -1;
-    int startsThisFrame_ = 0;
+    std::deque<HttpForm> waiting_;  // hits not started yet, oldest first
+    bool pumping_ = false;          // StartWaiting runs
     // Tells a routine whose answer arrives after this client is gone to leave it alone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,5 +1,7 @@
 #include "engine/boot/EngineSubsystems.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
@@ -32,6 +34,7 @@ bool EngineSubsystems::Start(const SubsystemConfig& config) {
     if (config.http) {
         HttpClient::InstallEngineHook();
         if (!config.serverUrl.empty()) HttpClient::SetBaseUrl(config.serverUrl);
+        HttpClient::Main().SetShutdownWait(std::chrono::milliseconds(config.httpShutdownWaitMs));
     }
     if (config.audio) AudioSystem::Initialize(config.audioSettings);
     if (config.physics) Physics::Install();

@@ -11,6 +11,7 @@ struct SubsystemConfig {
     std::string dataDir{};          // device data path, also the save store's dir (empty: keep)
     bool http = false;              // the HTTP client's frame hook
     std::string serverUrl{};        // the HTTP client's base URL (empty: none)
+    int httpShutdownWaitMs = 0;     // how long shut-down lets requests in flight finish
     bool audio = false;
     AudioSystem::Settings audioSettings{};
     bool physics = false;

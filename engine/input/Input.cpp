@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -459,8 +460,12 @@ void Input::ProcessEvent(const SDL_Event& e) {
             UpdateControllerAxes();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetScreenSize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+                Application::SendFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                Application::SendFocus(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetScreenSize(e.window.data1, e.window.data2);
             break;
         default: break;
     }

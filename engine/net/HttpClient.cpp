@@ -104,7 +104,11 @@ HttpClient& HttpClient::Main() {
 
 void HttpClient::InstallEngineHook() {
     Engine::Get().AddHook(EnginePhase::PreUpdate, [] { HttpClient::Main().Poll(); });
-    Engine::Get().AddHook(EnginePhase::Shutdown, [] { HttpClient::Main().CancelAll(); });
+    Engine::Get().AddHook(EnginePhase::Shutdown, [] {
+        HttpClient& http = HttpClient::Main();
+        if (http.shutdownWait_.count() > 0) http.FinishActive(http.shutdownWait_);
+        http.CancelAll();
+    });
 }
 
 void HttpClient::SetBaseUrl(std::string url) {
@@ -240,6 +244,12 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
 void HttpClient::Wait(std::chrono::milliseconds limit) {
     if (!active_.empty()) curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(limit.count()), nullptr);
     Poll();
+}
+
+void HttpClient::FinishActive(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    Poll();
+    while (!active_.empty() && std::chrono::steady_clock::now() < end) Wait(std::chrono::milliseconds(10));
 }
 
 bool HttpClient::RunUntilDone(const HttpRequest& request, std::chrono::milliseconds limit) {

@@ -56,6 +56,11 @@ public:
     void CancelAll();
     /// Requests still in flight.
     size_t activeCount() const { return active_.size(); }
+    /// How long shut-down waits for requests still in flight before it cancels them (0: none;
+    /// the game sets a short wait so that its last analytics hits reach the service).
+    void SetShutdownWait(std::chrono::milliseconds wait) { shutdownWait_ = wait; }
+    /// Polls until no request is in flight or `limit` has passed.
+    void FinishActive(std::chrono::milliseconds limit);
 
     /// Replaces the time limits for requests started from now on.
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
@@ -79,6 +84,7 @@ private:
     std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
     std::chrono::milliseconds connectLimit_ = kConnectLimit;
     std::chrono::milliseconds totalLimit_ = kTotalLimit;
+    std::chrono::milliseconds shutdownWait_{0};
     std::filesystem::path caFile_;
     size_t maxBody_ = kMaxBodyBytes;
 };

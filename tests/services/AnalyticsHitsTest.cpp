@@ -181,8 +181,7 @@ TEST_F(AnalyticsHitsTest, ABurstOfEventsStartsOneHitPerFrameAndLosesNone) {
     EXPECT_EQ(cars, (std::vector<std::string>{"car_00", "car_01", "car_02", "car_03", "car_04"}));
 }
 
-// The quit handler called as the engine calls it. (At engine shutdown the routines stop and the
-// requests are cancelled right after it, so in a real quit this hit does not get out.)
+// The quit handler called on its own (the engine's whole shut-down is the next test).
 struct QuitProbe : Analytics {
     using Analytics::OnApplicationQuit;
 };
@@ -204,6 +203,24 @@ TEST_F(AnalyticsHitsTest, PauseResumeFocusAndQuitSendSessionHits) {
     EXPECT_EQ(Values(server.RequestsTo("/collect"), "sc"),
               (std::vector<std::string>{"start", "end", "start", "start", "end"}));
     EXPECT_EQ(Values(server.RequestsTo("/collect"), "t"), std::vector<std::string>(5, "pageview"));
+}
+
+// A real quit: the events of the last frame and the session end still wait to start when the
+// engine shuts down; the quit handler posts them all and shut-down waits for the answers.
+TEST_F(AnalyticsHitsTest, EngineShutdownDeliversTheHitsStillWaiting) {
+    Analytics* a = MakeAnalytics();
+    Hits(1);
+    for (int i = 0; i < 3; ++i) a->OyundanCikti("RACE", "step " + std::to_string(i));
+    HttpClient::Main().SetShutdownWait(std::chrono::seconds(2));
+    Engine::Get().Shutdown();
+    HttpClient::Main().SetShutdownWait(std::chrono::milliseconds(0));
+    const auto hits = server.RequestsTo("/collect");
+    ASSERT_EQ(hits.size(), 5u);
+    std::vector<std::string> details = Values({hits.begin() + 1, hits.end()}, "el");
+    std::sort(details.begin(), details.end());
+    EXPECT_EQ(details, (std::vector<std::string>{"", "step 0", "step 1", "step 2"}));
+    const std::vector<std::string> sessions = Values(hits, "sc");
+    EXPECT_EQ(std::count(sessions.begin(), sessions.end(), "end"), 1) << "the session end got out";
 }
 
 TEST_F(AnalyticsHitsTest, ASecondAnalyticsObjectDestroysItselfAndTheFirstKeepsSending) {

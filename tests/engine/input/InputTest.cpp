@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -268,4 +271,26 @@ TEST_F(InputTest, EverySpellingOfANameReadsTheSameStateAcrossResets) {
     Input::BeginFrame(0.02f);
     EXPECT_FALSE(Input::GetKeyDown("ESCAPE"));
     EXPECT_TRUE(Input::GetKey("Escape"));
+}
+
+// The window gaining and losing focus reaches every behaviour as an application focus change;
+// losing it also lets go of every held key.
+struct FocusProbe : Behaviour {
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+};
+
+TEST_F(InputTest, WindowFocusEventsBecomeApplicationFocusChanges) {
+    auto* probe = GameObject::Create("probe")->AddComponent<FocusProbe>();
+    Frames(1);
+    Input::ProcessEvent(KeyEvent(SDLK_d, true));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Input::ProcessEvent(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Input::ProcessEvent(e);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey("d")) << "focus lost releases the held key";
 }
