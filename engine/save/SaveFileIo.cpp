@@ -101,7 +101,13 @@ bool ReadWhole(const std::filesystem::path& path, size_t maxSize, std::string& o
         ::close(fd);
         return false;
     }
-    out.assign(static_cast<size_t>(st.st_size), '\0');
+    ReadUpTo(fd, static_cast<size_t>(st.st_size), out);
+    ::close(fd);
+    return true;
+}
+
+void ReadUpTo(int fd, size_t size, std::string& out) {
+    out.assign(size, '\0');
     size_t got = 0;
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
@@ -109,9 +115,7 @@ bool ReadWhole(const std::filesystem::path& path, size_t maxSize, std::string& o
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     out.resize(got);
-    return true;
 }
 
 }  // namespace save_io

@@ -21,6 +21,9 @@ bool WriteSynced(const std::filesystem::path& path, std::string_view bytes, std:
 /// Flushes the folder's entries (creations, renames, removals) to the disk.
 bool SyncDirectory(const std::filesystem::path& dir, std::string& why);
 
+/// Reads up to `size` bytes of an open file into `out` (shorter when the file ends first).
+void ReadUpTo(int fd, size_t size, std::string& out);
+
 /// Reads a whole regular file of at most `maxSize` bytes. Missing: false with `missing` set;
 /// anything else that is not a readable regular file: false with `why`.
 bool ReadWhole(const std::filesystem::path& path, size_t maxSize, std::string& out, bool& missing, std::string& why);

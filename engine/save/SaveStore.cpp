@@ -201,16 +201,9 @@ SaveResult SaveStore::ReadPayload(std::string_view key, SaveValueKind kind, std:
         ::close(fd);
         return Quarantine(key, "file of " + std::to_string(st.st_size) + " bytes is larger than any save");
     }
-    std::string file(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < file.size()) {
-        ssize_t n = ::read(fd, file.data() + got, file.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    std::string file;
+    save_io::ReadUpTo(fd, static_cast<size_t>(st.st_size), file);
     ::close(fd);
-    file.resize(got);
     return CheckFile(key, kind, file, payload);
 }
 

@@ -8,14 +8,9 @@
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "tests/support/FileText.h"
 
 namespace {
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 }  // namespace
 
 // The same scripted drive twice gives the same run to the last digit: gameplay reads only the
@@ -36,7 +31,7 @@ TEST(Determinism, ScriptedDriveReplaysExactly) {
                                               "QuarryRing", "--drive", "--vehicle", "KovanRook", "--input-script",
                                               (dir / "drive.script").string(), "--telemetry", tele.string()});
         ASSERT_EQ(RallyApp(o).Run(), 0);
-        runs[i] = ReadAll(tele);
+        runs[i] = ReadFileText(tele);
     }
     Engine::Get().ResetForTests();
     if (runs[0] == runs[1]) std::filesystem::remove_all(dir);
@@ -62,8 +57,8 @@ TEST(Determinism, WholeRaceReplaysExactly) {
                                               "--input-script", (dir / "race.script").string(), "--race-report",
                                               report.string(), "--telemetry", tele.string(), "--frames", "60000"});
         ASSERT_EQ(RallyApp(o).Run(), 0);
-        reports[i] = ReadAll(report);
-        telemetry[i] = ReadAll(tele);
+        reports[i] = ReadFileText(report);
+        telemetry[i] = ReadFileText(tele);
     }
     Engine::Get().ResetForTests();
     if (reports[0] == reports[1] && telemetry[0] == telemetry[1]) std::filesystem::remove_all(dir);

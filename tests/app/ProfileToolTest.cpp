@@ -16,16 +16,10 @@
 #include "profile/UserBase.h"
 #include "profile/UserFinance.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/support/FileText.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct ToolRun {
     int exitCode = -1;
@@ -62,8 +56,8 @@ protected:
         ::waitpid(pid, &status, 0);
         ToolRun r;
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = ReadAll(outPath);
-        r.err = ReadAll(errPath);
+        r.out = ReadFileText(outPath);
+        r.err = ReadFileText(errPath);
         r.report = nlohmann::json::parse(r.out, nullptr, false);
         return r;
     }

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/FileText.h"
+
 // These tests run the real `rally` program and look at its exit status, its error output and
 // the files it writes.
 namespace {
@@ -23,13 +25,6 @@ struct Outcome {
     int signal = 0;     // the signal that killed it, 0 when it exited
     std::string err;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class RallyProcess : public ::testing::Test {
 protected:
@@ -72,7 +67,7 @@ protected:
         Outcome o;
         if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-        o.err = ReadAll(errPath);
+        o.err = ReadFileText(errPath);
         return o;
     }
 
@@ -103,7 +98,7 @@ TEST_F(RallyProcess, WavThatHitsAFullDiskFailsWithAnHonestHeader) {
     Outcome o = Run({"--headless", "--renderer", "null", "--frames", "120", "--audio-out", wav.string()}, {}, 24 * 1024);
     EXPECT_EQ(o.exitCode, 1) << o.err;
     EXPECT_NE(o.err.find("rally: cannot write " + wav.string() + ": File too large"), std::string::npos) << o.err;
-    const std::string bytes = ReadAll(wav);
+    const std::string bytes = ReadFileText(wav);
     ASSERT_GE(bytes.size(), 44u);
     auto u32 = [&](size_t at) {
         uint32_t v = 0;
@@ -131,7 +126,7 @@ TEST_F(RallyProcess, SigtermStopsCleanlyWithWholeTelemetryLines) {
                         });
         EXPECT_EQ(o.signal, 0) << renderer << ": killed by the signal instead of stopping";
         EXPECT_EQ(o.exitCode, 128 + SIGTERM) << renderer << "\n" << o.err;
-        const std::string text = ReadAll(tele);
+        const std::string text = ReadFileText(tele);
         ASSERT_GT(text.size(), 20000u) << renderer;
         EXPECT_EQ(text.back(), '\n') << renderer;
         std::istringstream lines(text);

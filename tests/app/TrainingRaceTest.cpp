@@ -16,20 +16,14 @@
 #include "profile/UserBase.h"
 #include "profile/UserFinance.h"
 #include "profile/UserStatics.h"
+#include "tests/support/FileText.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The track's catalogue entry (its cup times).
 nlohmann::json TrackEntry(const std::string& sceneName) {
-    const auto tracks = nlohmann::json::parse(ReadAll(fs::path(RALLY_CONTENT_DIR) / "tracks.json"));
+    const auto tracks = nlohmann::json::parse(ReadFileText(fs::path(RALLY_CONTENT_DIR) / "tracks.json"));
     for (const auto& t : tracks.at("tracks"))
         if (t.at("sceneName") == sceneName) return t;
     return {};
@@ -66,7 +60,7 @@ protected:
                                          "60000"};
         args.insert(args.end(), extra.begin(), extra.end());
         const int code = RallyApp(RallyOptions::Parse(args)).Run();
-        reportText = fs::exists(reportPath) ? ReadAll(reportPath) : "";
+        reportText = fs::exists(reportPath) ? ReadFileText(reportPath) : "";
         report = nlohmann::json::parse(reportText, nullptr, false);
         return code;
     }

@@ -11,6 +11,7 @@
 #include "profile/RecordJson.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/profile/ProfileFixture.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 using KeyState = UserBase::KeyState;
@@ -74,10 +75,6 @@ protected:
 };
 
 // Loads the file into memory.
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -140,16 +137,16 @@ TEST_F(UserBaseLoadTest, FullProfileLoadsLicensedAfterLicencesSpecsAndCatalogueF
 TEST_F(UserBaseLoadTest, DamagedKeyIsMovedAsideAndGetsItsDefaultWhileTheOthersLoad) {
     using Damage = std::function<void(const fs::path&)>;
     const Damage truncated = [](const fs::path& p) {
-        std::string b = ReadAll(p);
+        std::string b = ReadFileText(p);
         WriteAll(p, b.substr(0, b.size() - 3));
     };
     const Damage checksum = [](const fs::path& p) {
-        std::string b = ReadAll(p);
+        std::string b = ReadFileText(p);
         b.back() = static_cast<char>(b.back() ^ 0x5A);
         WriteAll(p, b);
     };
     const Damage magic = [](const fs::path& p) {
-        std::string b = ReadAll(p);
+        std::string b = ReadFileText(p);
         b[0] = 'X';
         WriteAll(p, b);
     };

@@ -13,6 +13,7 @@
 
 #include "engine/platform/Device.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +40,6 @@ public:
 private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void WriteFile(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -92,13 +86,13 @@ TEST_F(DeviceTest, DeviceIdIsCreatedOnceAndKeptAcrossRuns) {
     Device::SetDataPath(dir);
     const std::string id = Device::deviceUniqueIdentifier();
     EXPECT_TRUE(IsHexId(id)) << id;
-    EXPECT_EQ(ReadFile(dir / "device_id"), id + "\n");
+    EXPECT_EQ(ReadFileText(dir / "device_id"), id + "\n");
     EXPECT_EQ(Device::deviceUniqueIdentifier(), id);
 
     Device::ResetForTests();  // the next start of the program
     Device::SetDataPath(dir);
     EXPECT_EQ(Device::deviceUniqueIdentifier(), id);
-    EXPECT_EQ(ReadFile(dir / "device_id"), id + "\n");
+    EXPECT_EQ(ReadFileText(dir / "device_id"), id + "\n");
 
     Device::SetDataPath(tmp.path() / "another");
     EXPECT_NE(Device::deviceUniqueIdentifier(), id) << "another data directory is another device";
@@ -108,7 +102,7 @@ TEST_F(DeviceTest, AnExistingIdFileIsUsedAsItIs) {
     WriteFile(tmp.path() / "device_id", "  legacy-ID.42\n");
     Device::SetDataPath(tmp.path());
     EXPECT_EQ(Device::deviceUniqueIdentifier(), "legacy-ID.42");
-    EXPECT_EQ(ReadFile(tmp.path() / "device_id"), "  legacy-ID.42\n") << "the file is never rewritten";
+    EXPECT_EQ(ReadFileText(tmp.path() / "device_id"), "  legacy-ID.42\n") << "the file is never rewritten";
 }
 
 TEST_F(DeviceTest, AnIdFileWithoutAnIdGetsOneThatIsThenKept) {
@@ -187,7 +181,7 @@ TEST_F(DeviceTest, OpenURLPassesTheUrlAsASingleArgumentWithoutAShell) {
     const std::string url = "https://example.com/a?x=1&y=$(touch${IFS}" + pwned.string() + ");z='q'|`id`";
     ASSERT_TRUE(Device::OpenURL(url));
     for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ReadFile(out), "1\n" + url + "\n");
+    EXPECT_EQ(ReadFileText(out), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(pwned));
 
     Device::SetUrlOpener((tmp.path() / "missing-opener").string());
