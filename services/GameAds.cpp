@@ -127,7 +127,10 @@ void GameAds::Initialize() {
 Routine GameAds::InitializeRoutine() {
     isInitializing = true;
     std::optional<std::string> body;
-    {
+    if (HttpClient::BaseUrl().empty()) {
+        // No game server is configured: the same outcome as an unreachable one.
+        Log::Info("#### ADS CONFIG NOT RECEIVED: no game server ####");
+    } else {
         const std::string version = HttpForm::PercentEncode(Device::version());
         std::shared_ptr<HttpRequest> request = HttpClient::Main().Get(HttpClient::Url("/Ads/ad_list.php?version=" + version));
         co_await request;

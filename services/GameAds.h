@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/AdReward.h"
-#include "services/RewardedAdEvents.h"
+#include "services/RewardedResponse.h"
 
 class AdBanner;
 class FullScreenAd;

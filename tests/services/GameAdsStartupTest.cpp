@@ -128,6 +128,8 @@ TEST_F(GameAdsStartupTest, UnreadableOrMissingConfigurationsLeaveAdsOffAndALater
         {"a JSON array", LoopbackReply::WithBody(R"(["admob","videoads"])")},
         {"not JSON", LoopbackReply::Garbage()},
         {"HTTP 500", LoopbackReply::Status500()},
+        {"HTTP 500 carrying a configuration", LoopbackReply::WithStatus(500, R"({"banner":["admob"],"interstitial":["admob"]})")},
+        {"HTTP 404 after a delay", LoopbackReply::WithStatus(404, "", 100)},
         {"a list that is a text", LoopbackReply::WithBody(R"({"banner":["admob"],"interstitial":"admob"})")},
         {"a list of numbers", LoopbackReply::WithBody(R"({"game_over_rewarded":[1,2]})")},
         {"interstitial_count above 255", LoopbackReply::WithBody(R"({"interstitial_count":256})")},
@@ -254,6 +256,20 @@ TEST_F(GameAdsStartupTest, RewardedHandlersAreRegisteredOnceAndServeTheSharedVid
     shared->LoadAd(AdLoadOptions{}, ads->GetFirstNetworkRewardedUnit(GameAds::RewardedType::GameOver));
     ASSERT_TRUE(RunUntil([&] { return !ads->RewardedReadyNetwork.empty(); }));
     EXPECT_EQ(ads->RewardedReadyNetwork, "admob");
+}
+
+TEST_F(GameAdsStartupTest, WithoutAGameServerAdsStayOffUntilOneIsSet) {
+    HttpClient::SetBaseUrl("");
+    GameAds* ads = MakeAds();
+    StartUp(*ads);
+    EXPECT_FALSE(ads->isInitialized);
+    EXPECT_FALSE(ads->isInitializing);
+    EXPECT_EQ(first().calls().Count("Initialize"), 0);
+
+    HttpClient::SetBaseUrl(server.baseUrl());
+    StartUp(*ads);
+    EXPECT_TRUE(ads->isInitialized);
+    EXPECT_EQ(server.RequestsTo(kAdList).size(), 1u);
 }
 
 TEST_F(GameAdsStartupTest, ResetForgetsTheStartUp) {
