@@ -280,7 +280,8 @@ void GameAds::OnBannerFailToLoad(std::string message) {
     bannerVisible = false;
     bannerActive = false;
     bannerRequesting = false;
-    Log::Info("#### BANNER FAIL TO LOAD " + message);
+    Log::Info("#### BANNER FAIL TO LOAD");
+    (void)message;  // the network's reason is not logged; nothing acts on it
 }
 
 void GameAds::ShowBanner() {

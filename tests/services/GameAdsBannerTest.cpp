@@ -1,5 +1,6 @@
 // The bottom banner and the manager's single-instance lifecycle, after a real start-up against
 // the loopback game server, with the simulated ad network scripted.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ TEST_F(GameAdsBannerTest, AFailedLoadLeavesNoBannerForTheRun) {
     GameAds* ads = MakeAds();
     StartUp(*ads);
     ASSERT_TRUE(RunUntil([&] { return log.Count("#### BANNER FAIL TO LOAD") > 0; }));
-    EXPECT_EQ(log.Count("#### BANNER FAIL TO LOAD No fill"), 1);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "#### BANNER FAIL TO LOAD"), 1);
     EXPECT_FALSE(ads->bannerActive || ads->bannerRequesting || ads->bannerVisible);
     ads->ShowBanner();
     GameAds::HideBanner();
@@ -160,6 +161,25 @@ TEST_F(GameAdsBannerTest, OneManagerSurvivesSceneLoadsAndASecondDestroysItself) 
     Object::DestroyImmediate(ads->gameObject());
     EXPECT_EQ(GameAds::Instance, nullptr);
     GameAds::HideBanner();  // without a manager it only counts
+}
+
+TEST_F(GameAdsBannerTest, AManagerDestroyedWhileWaitingHearsNothingLater) {
+    for (bool duringBannerLoad : {false, true}) {
+        SCOPED_TRACE(duringBannerLoad ? "during the banner load" : "during the wait for the network");
+        SetUp();
+        first().settings().startDelay = 0.5;
+        first().settings().banner.loadDelay = 0.5;
+        AdsLog log;
+        Ref<GameAds> ads(MakeAds());
+        ads->Initialize();
+        ASSERT_TRUE(RunUntil([&] { return first().calls().Count(duringBannerLoad ? "Banner.LoadAd" : "Initialize") == 1; }));
+        Object::DestroyImmediate(ads->gameObject());
+        EXPECT_EQ(GameAds::Instance, nullptr);
+        Frames(100);  // the network's answers arrive with nobody to hear them
+        EXPECT_EQ(log.Count("ADS INITIALIZED"), duringBannerLoad ? 1 : 0);
+        EXPECT_EQ(log.Count("### BANNER LOADED ###"), 0);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(GameAdsStartupTest, UnreadableOrMissingConfigurationsLeaveAdsOffAndALater
         {"a list of numbers", LoopbackReply::WithBody(R"({"game_over_rewarded":[1,2]})")},
         {"interstitial_count above 255", LoopbackReply::WithBody(R"({"interstitial_count":256})")},
         {"interstitial_count negative", LoopbackReply::WithBody(R"({"interstitial_count":-1})")},
+        {"interstitial_count a word", LoopbackReply::WithBody(R"({"interstitial_count":"two"})")},
         {"admob_static an object", LoopbackReply::WithBody(R"({"admob_static":{"on":1}})")},
     };
     for (const Row& row : rows) {
@@ -154,6 +155,32 @@ TEST_F(GameAdsStartupTest, UnreadableOrMissingConfigurationsLeaveAdsOffAndALater
         EXPECT_EQ(server.RequestsTo(kAdList).size(), before + 2);
         EXPECT_TRUE(ads->isInitialized);
         EXPECT_EQ(first().calls().Count("Initialize"), 1);
+        TearDown();
+    }
+}
+
+TEST_F(GameAdsStartupTest, CountAndSwitchOfOtherKindsConvertToWholeNumbers) {
+    struct Row {
+        const char* config;
+        int adAfterGame;
+        bool staticOn;
+    };
+    const std::vector<Row> rows = {
+        {R"({"interstitial_count":"7","admob_static":"0"})", 7, false},
+        {R"({"interstitial_count":2.5,"admob_static":true})", 2, true},
+        {R"({"interstitial_count":3.5,"admob_static":-4})", 4, true},
+        {R"({"interstitial_count":null,"admob_static":false})", 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.config);
+        SetUp();
+        server.ScriptReply(kAdList, LoopbackReply::WithBody(row.config));
+        GameAds* ads = MakeAds();
+        ads->adAfterGame = 9;
+        StartUp(*ads);
+        EXPECT_TRUE(ads->isInitialized);
+        EXPECT_EQ(ads->adAfterGame, row.adAfterGame);
+        EXPECT_EQ(ads->firstNetworkStaticInterstitialOn, row.staticOn);
         TearDown();
     }
 }
