@@ -190,5 +190,4 @@ private:
     uint64_t firstNetworkStarts_ = 0;
     // The rewarded-video object the handlers are registered on.
     std::weak_ptr<RewardVideo> handlersOn_;
-
 };
