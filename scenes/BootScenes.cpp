@@ -10,6 +10,7 @@
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
 #include "services/Analytics.h"
+#include "services/GameAds.h"
 
 void BootScenes::Register(std::shared_ptr<const GameContent> content) {
     SceneManager::Register("Intro", 0, [content](Scene&) {
@@ -22,6 +23,8 @@ void BootScenes::Register(std::shared_ptr<const GameContent> content) {
         gm->allSettings.assets.atlases[0] =
             SpriteAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
         GameObject::Create(Analytics::mName)->AddComponent<Analytics>();
+        // Advertising starts with the game; its configuration request runs over the next frames.
+        GameObject::Create(GameAds::mName)->AddComponent<GameAds>()->Initialize();
         GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
     });
     SceneManager::Register("Menu", 1, [](Scene&) {

@@ -1,14 +1,140 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-/// The advertising manager's entry points used outside the ads code. No ad network is wired
-/// yet: nothing is ever shown or loaded, and every callback reports that at once.
-class GameAds {
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/AdReward.h"
+#include "services/RewardedResponse.h"
+
+class AdBanner;
+class FullScreenAd;
+class RewardVideo;
+
+/// The game's single advertising manager, on the object named "GameAds" of the opening scene; it
+/// survives scene loads. At start-up it fetches the advertising configuration from the game
+/// server (one ordered list of networks per ad slot), starts the networks those lists need and
+/// then requests the bottom banner. The banner always comes from the first network; the lists
+/// only decide whether there is one.
+class GameAds : public Behaviour {
 public:
+    /// The rewarded-video slots.
+    enum class RewardedType { Free = 0, GameOver = 1, Arena = 2 };
+    /// The slots the race asks for through the static entry points below.
     enum class RewardedSlot { GameOver, Continue, FreeCoins };
 
-    /// Hides the banner; nothing shows one until the ad networks are wired.
-    static void HideBanner() { ++hideBannerCalls; }
+    static inline GameAds* Instance = nullptr;
+    /// The name of the manager's object.
+    static constexpr const char* mName = "GameAds";
+
+    /// The networks' names in the server's lists.
+    static constexpr const char* VIDEO_NETWORK = "videoads";
+    static constexpr const char* FIRST_NETWORK = "admob";
+
+    // Settings of the scene object; the defaults are placeholders of a development build.
+    std::string videoNetworkGameId = "1000000";
+    std::string videoNetworkInterstitialPlacement = "video";
+    std::string videoNetworkRewardedGameOverPlacement = "rewardedVideo";
+    std::string videoNetworkRewardedFreePlacement = "rewardedVideoFree";
+    std::string videoNetworkRewardedArenaPlacement = "rewardedVideoArena";
+    std::string firstNetworkAppId = "app/rally-dev";
+    /// Every first-network unit is replaced by the network's sample unit of its kind.
+    bool isTesting = false;
+    std::string firstNetworkStaticInterstitialUnit = "unit/license-interstitial";
+    std::string firstNetworkInterstitialUnit = "unit/race-interstitial";
+    std::string firstNetworkRewardedGameOverUnit = "unit/rewarded-gameover";
+    std::string firstNetworkRewardedFreeUnit = "unit/rewarded-free";
+    std::string firstNetworkRewardedArenaUnit = "unit/rewarded-arena";
+    std::string firstNetworkBannerUnit = "unit/banner";
+
+    // The server's configuration.
+    /// Race starts between interstitials ("interstitial_count").
+    uint8_t adAfterGame = 0;
+    std::vector<std::string> rewarded_free;          // "free_rewarded"
+    std::vector<std::string> rewarded;               // "game_over_rewarded"
+    std::vector<std::string> interstitial;           // "interstitial"
+    std::vector<std::string> arenaRewardedNetworks;  // "arena_rewarded"
+    std::vector<std::string> banners;                // "banner"
+
+    RewardedCompletedEvent OnRewardedCompleted;
+    Event<> OnIntestitialFinished;
+    RewardedAdLoadedEvent OnRewardedLoaded;
+
+    /// The configuration was read and the networks it needs report ready.
+    bool isInitialized = false;
+    /// The configuration request is under way.
+    bool isInitializing = false;
+
+    // Rewarded videos.
+    RewardedType currentRewardedType = RewardedType::GameOver;
+    /// The rest of the rewarded list being walked.
+    std::deque<std::string> rewardedQueue;
+    /// The network whose rewarded video is loaded; empty when none.
+    std::string RewardedReadyNetwork;
+    /// The first network's shared rewarded-video object, fetched on first use.
+    std::shared_ptr<RewardVideo> firstNetworkRewardedInstance;
+    bool firstNetworkRewardedLoadingFinished = false;
+    bool firstNetworkRewardedLoadResult = false;
+    /// The first network granted the reward of the video being shown.
+    bool firstNetworkRewardedSuccess = false;
+
+    // Interstitials.
+    /// Interstitial show requests since the last interstitial closed.
+    uint8_t AdCounter = 0;
+    bool ilkInterstitialIzledi = false;
+    std::string ReadyInterstitialNetwork;
+    std::deque<std::string> InterstitialQueue;
+    bool InterstitialGostermeli = false;
+    /// The server's "admob_static": the licence-course interstitial is on.
+    bool firstNetworkStaticInterstitialOn = false;
+    std::shared_ptr<FullScreenAd> firstNetworkStaticInterstitial;
+    std::shared_ptr<FullScreenAd> firstNetworkInterstitial;
+
+    // The bottom banner.
+    std::shared_ptr<AdBanner> bannerView;
+    /// A banner has loaded.
+    bool bannerActive = false;
+    /// A banner load is under way.
+    bool bannerRequesting = false;
+    /// The banner is shown.
+    bool bannerVisible = false;
+
+    GameAds();
+    ~GameAds() override;
+
+    /// Starts the start-up routine unless it runs already or advertising is initialised.
+    void Initialize();
+    /// The start-up routine is running (its request or its wait for the networks).
+    bool isStartingUp() const { return startup_.isRunning(); }
+
+    /// Creates and loads the bottom banner, or shows the one that has loaded.
+    void RequestBanner();
+    /// Shows the loaded banner when it is hidden.
+    void ShowBanner();
+    /// Drops the banner; a later request makes a new one.
+    void DestroyBanner();
+    /// Forgets the start-up: a later Initialize starts over.
+    void Reset();
+    /// Race starts between interstitials.
+    uint8_t ReklamSayac() const { return adAfterGame; }
+
+    /// The shared rewarded-video object of the first network (fetched once, then kept).
+    const std::shared_ptr<RewardVideo>& FirstNetworkRewardedInstance();
+    /// The first-network unit of a rewarded slot.
+    std::string GetFirstNetworkRewardedUnit(RewardedType type) const;
+    /// The video-network placement of a rewarded slot.
+    const std::string& GetVideoNetworkRewardedPlacement(RewardedType type) const;
+
+    // Entry points of the race. The banner ones act on the manager when there is one;
+    // interstitials and rewarded videos are not served yet, so their callbacks run at once.
+
+    /// Hides the banner.
+    static void HideBanner();
     /// Offers an interstitial; onClosed runs when it closes, or at once when none is shown.
     /// Returns whether one was shown.
     static bool ShowInterstitial(bool force, const std::function<void()>& onClosed) {
@@ -23,5 +149,45 @@ public:
         (void)slot;
         if (onLoaded) onLoaded(false);
     }
+    /// Calls of HideBanner so far (the race's tests count them).
     static inline int hideBannerCalls = 0;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    bool takesStepCallbacks() const override { return false; }
+
+private:
+    Routine InitializeRoutine();
+    // Reads the configuration into the fields; false when the body cannot be read.
+    bool ApplyConfiguration(const std::string& body);
+    void StartFirstNetwork();
+    // The first network has answered and, when a list needs it, the video network has started.
+    bool NetworksReady() const;
+    void RegisterRewardedHandlers();
+
+    void OnBannerLoaded();
+    void OnBannerFailToLoad(std::string message);
+    void HideTheBanner();
+
+    // The rewarded list walk and the first network's rewarded handlers.
+    void GetNextRewarded();
+    void DeliverRewardedLoaded(bool loaded);
+    void FirstNetworkRewardedLoaded();
+    void FirstNetworkRewardedFailedToLoad(std::string message);
+    void FirstNetworkRewardedLoadResult(bool success);
+    void FirstNetworkRewardedVideoOpening();
+    void FirstNetworkRewardedVideoCompleted(AdReward reward);
+    void FirstNetworkRewardedVideoClosed();
+
+    Coroutine startup_;
+    bool awake_ = false;
+    bool initializeOnWake_ = false;
+    // The start-up's wait: the first network's ready flag, whether the video network is needed,
+    // and a count of first-network starts so that only the latest one's answer counts.
+    bool firstNetworkReady_ = false;
+    bool videoNetworkShouldInit_ = false;
+    uint64_t firstNetworkStarts_ = 0;
+    // The rewarded-video object the handlers are registered on.
+    std::weak_ptr<RewardVideo> handlersOn_;
 };

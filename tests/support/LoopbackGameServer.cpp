@@ -240,6 +240,8 @@ void LoopbackGameServer::Handle(const httplib::Request& req, httplib::Response& 
         if (!Hold(script.delayMs)) return void(res.status = 503);
         scripted = false;
     }
+    if (scripted && script.kind == LoopbackReply::Kind::Status && script.delayMs > 0 && !Hold(script.delayMs))
+        return void(res.status = 503);
     if (scripted && script.kind == LoopbackReply::Kind::NoAnswer) {
         Hold(-1);
         res.status = 503;
@@ -264,6 +266,7 @@ LoopbackGameServer::Answer LoopbackGameServer::Respond(const std::string& path, 
             case K::EmptyBody: return {200, ""};
             case K::Garbage: return {200, "<html><body>502 Bad Gateway</body></html>{\"data\":"};
             case K::ErrorCode: return {200, scripted->text};
+            case K::Status: return {scripted->status, scripted->text};
             default: break;
         }
     }

@@ -3,7 +3,8 @@
 //   signed form POSTs ("data" JSON text + "token" = SHA-256 of data followed by the key):
 //     /Profile/user_login.php, /Profile/user_sync.php, /Message/server_msg.php, /Ads/oyunlarimiz.php
 //   plain form POSTs: /Rewards/daily_rewards_new.php, /Rewards/claim_daily_rewards_new.php, /collect
-//   plain GETs: /Ads/ad_list.php?version=..., /banners/<name>.png (generated pictures)
+//   plain GETs: /Ads/ad_list.php?version=... (the advertising configuration), /banners/<name>.png
+//   (generated pictures)
 // Signed replies are {"data":{...}, "token":"<SHA-256 of the encoded data followed by the key>"};
 // a bad request token is answered "TOKEN_HATALI", a missing field "EKSIK_BILGI". Tests script
 // replies and faults per path and read back every request the server received.
@@ -39,22 +40,32 @@ struct LoopbackReply {
         ErrorCode,       // 200 with a bare server error code (`text`)
         WrongToken,      // a normal reply signed with another key
         UppercaseToken,  // a normal reply whose token is the right digest in uppercase hex
+        Status,          // wait `delayMs`, then answer `status` with the exact body `text`
     };
     Kind kind = Kind::Data;
     int delayMs = 0;
     std::string text;
     nlohmann::ordered_json data;
+    int status = 200;
 
-    static LoopbackReply WithData(nlohmann::ordered_json d) { return {Kind::Data, 0, {}, std::move(d)}; }
-    static LoopbackReply WithBody(std::string body) { return {Kind::Body, 0, std::move(body), {}}; }
-    static LoopbackReply Delay(int ms) { return {Kind::Delay, ms, {}, {}}; }
-    static LoopbackReply NoAnswer() { return {Kind::NoAnswer, 0, {}, {}}; }
-    static LoopbackReply Status500() { return {Kind::Status500, 0, {}, {}}; }
-    static LoopbackReply EmptyBody() { return {Kind::EmptyBody, 0, {}, {}}; }
-    static LoopbackReply Garbage() { return {Kind::Garbage, 0, {}, {}}; }
-    static LoopbackReply ErrorCode(std::string code) { return {Kind::ErrorCode, 0, std::move(code), {}}; }
-    static LoopbackReply WrongToken() { return {Kind::WrongToken, 0, {}, {}}; }
-    static LoopbackReply UppercaseToken() { return {Kind::UppercaseToken, 0, {}, {}}; }
+    static LoopbackReply WithData(nlohmann::ordered_json d) { return {Kind::Data, 0, {}, std::move(d), 200}; }
+    static LoopbackReply WithBody(std::string body) { return {Kind::Body, 0, std::move(body), {}, 200}; }
+    static LoopbackReply Delay(int ms) { return {Kind::Delay, ms, {}, {}, 200}; }
+    static LoopbackReply NoAnswer() { return {Kind::NoAnswer, 0, {}, {}, 200}; }
+    static LoopbackReply Status500() { return {Kind::Status500, 0, {}, {}, 200}; }
+    static LoopbackReply EmptyBody() { return {Kind::EmptyBody, 0, {}, {}, 200}; }
+    static LoopbackReply Garbage() { return {Kind::Garbage, 0, {}, {}, 200}; }
+    static LoopbackReply ErrorCode(std::string code) { return {Kind::ErrorCode, 0, std::move(code), {}, 200}; }
+    static LoopbackReply WrongToken() { return {Kind::WrongToken, 0, {}, {}, 200}; }
+    static LoopbackReply UppercaseToken() { return {Kind::UppercaseToken, 0, {}, {}, 200}; }
+    static LoopbackReply WithStatus(int status, std::string body, int delayMs = 0) {
+        LoopbackReply r;
+        r.kind = Kind::Status;
+        r.status = status;
+        r.text = std::move(body);
+        r.delayMs = delayMs;
+        return r;
+    }
 };
 
 /// One request as the server received it.
