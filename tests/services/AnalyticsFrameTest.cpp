@@ -78,14 +78,21 @@ protected:
     }
 
     // The longest engine step, in milliseconds, over `length` of frames (1 ms apart). With
-    // `hits`, 20 events are sent in the fifth frame to the slow collector.
+    // `hits`, 20 events are sent in the fifth frame to the slow collector, and the run lasts
+    // until they are answered.
     double LongestFrame(SteadyClock::duration length, bool hits) {
         AnalyticsSettings::Set({"", "UA-100-1"});
         Analytics* a = MakeAnalytics();
         if (hits) AnalyticsSettings::Set({collector.baseUrl(), "UA-100-1"});
         double longest = 0;
         const auto end = SteadyClock::now() + length;
-        for (int frame = 0; SteadyClock::now() < end; ++frame) {
+        // A loaded machine may start the hits late: the run then goes on until they are answered.
+        const auto latest = end + 5s;
+        auto running = [&] {
+            const auto now = SteadyClock::now();
+            return now < end || (hits && HttpClient::Main().activeCount() > 0 && now < latest);
+        };
+        for (int frame = 0; running(); ++frame) {
             const auto start = SteadyClock::now();
             if (hits && frame == 5)
                 for (int i = 0; i < kHits; ++i) a->FreeCoins("SUCCESS");
