@@ -1,0 +1,5 @@
+#include "frontend/ResetGameDataButton.h"
+
+#include "engine/core/Log.h"
+
+void ResetGameDataButton::OnClick() { Log::Info("popup"); }
