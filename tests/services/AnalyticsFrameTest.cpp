@@ -112,6 +112,13 @@ protected:
     SlowCollector collector;
 };
 
+// The game's figure is 1 ms; a sanitizer build runs every step several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr double kAllowedMs = 3.0;
+#else
+constexpr double kAllowedMs = 1.0;
+#endif
+
 TEST_F(AnalyticsFrameTest, HitsWaitingForTheirAnswersDoNotLengthenTheLongestFrame) {
     const auto length = kReplyDelay + 700ms;
     // The best of three runs each, interleaved, so that one scheduling hiccup on a busy machine
@@ -126,7 +133,7 @@ TEST_F(AnalyticsFrameTest, HitsWaitingForTheirAnswersDoNotLengthenTheLongestFram
     std::printf("longest frame: %.3f ms without hits, %.3f ms with %d hits in flight\n", without, with, kHits);
     RecordProperty("longest_frame_ms_without_hits", std::to_string(without));
     RecordProperty("longest_frame_ms_with_hits", std::to_string(with));
-    EXPECT_LT(with - without, 1.0);
+    EXPECT_LT(with - without, kAllowedMs);
 }
 
 }  // namespace
