@@ -29,7 +29,9 @@ TEST(Boot, OpeningSceneReachesTheMenuHeadless) {
     EXPECT_EQ(RallyApp(o).Run(), 0);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(log.Count("rally: stopped after 20 frames in scene 'Menu'"), 1);
-    EXPECT_LT(secs, 1.0);
+    // A hang, not a figure: the start-up's own time is measured by the benchmarks, and here the
+    // first saves share the disk with the rest of the suite.
+    EXPECT_LT(secs, 5.0);
     Engine::Get().ResetForTests();
 }
 
