@@ -13,6 +13,7 @@
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/race/ManagerFixture.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        GameContent* content = &GameContent::Install(RALLY_CONTENT_DIR);
-        GameContent::ResetState();
-        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->allSettings = content->NewSettings();
+        gm = CreateManagerWithShippedContent();
         popUp = GameObject::Create("PopUp")->AddComponent<PopUpMsg>();
         Frames(1);
         ASSERT_TRUE(gm->Ready());

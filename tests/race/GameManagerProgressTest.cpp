@@ -22,6 +22,7 @@
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/race/ManagerFixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -35,10 +36,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        GameContent* content = &GameContent::Install(RALLY_CONTENT_DIR);
-        GameContent::ResetState();
-        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->allSettings = content->NewSettings();
+        gm = CreateManagerWithShippedContent();
         Frames(1);
         ASSERT_TRUE(gm->Ready());
         Delegates::OnFinanceChanged.Subscribe(this, [this](PriceType t) {

@@ -20,6 +20,7 @@
 #include "services/Analytics.h"
 #include "services/AnalyticsSettings.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/race/ManagerFixture.h"
 #include "tests/support/LoopbackGameServer.h"
 
 namespace {
@@ -36,11 +37,8 @@ protected:
         EngineFixture::SetUp();
         HttpClient::InstallEngineHook();
         AnalyticsSettings::Set({server.baseUrl(), "UA-1-1"});
-        GameContent* content = &GameContent::Install(RALLY_CONTENT_DIR);
-        GameContent::ResetState();
         GameObject::Create(Analytics::mName)->AddComponent<Analytics>();
-        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->allSettings = content->NewSettings();
+        gm = CreateManagerWithShippedContent();
         Frames(1);
         ASSERT_TRUE(gm->Ready());
     }
