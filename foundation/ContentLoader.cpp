@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LayerMask.h"
+#include "foundation/CareerContent.h"
 #include "foundation/ContentReader.h"
+#include "foundation/LicenseContent.h"
 
 using nlohmann::json;
 
@@ -269,10 +271,7 @@ std::unique_ptr<TrackDB> ReadTracks(const json& doc) {
 
 // ---- modes.json -------------------------------------------------------------------------
 
-struct Catalogues {
-    std::unordered_map<std::string, const VehicleObj*> vehicles;
-    std::unordered_map<std::string, std::pair<const TrackObj*, size_t>> tracks;  // scene -> (track, index)
-};
+using Catalogues = ContentCatalogues;
 
 // A timed race needs 0 < gold < silver < bronze seconds; a drift race gold > silver > bronze > 0
 // points. The bronze threshold is the race's target; a threshold of 0 offers no cup. The error
@@ -441,6 +440,8 @@ ContentFiles ContentLoader::ReadFiles(const std::string& contentDir) {
     files.tracks = ReadJsonFile(contentDir, kTracksFile);
     files.modes = ReadJsonFile(contentDir, kModesFile);
     files.settings = ReadJsonFile(contentDir, kSettingsFile);
+    files.career = ReadJsonFile(contentDir, CareerContent::kFile);
+    files.licenses = ReadJsonFile(contentDir, LicenseContent::kFile);
     return files;
 }
 
@@ -465,9 +466,9 @@ AllSettings ContentLoader::Build(const ContentFiles& files) {
     ReadOptions(options, settings.options);
     root.Finish();
 
-    // Filled by the licence, career, achievement and daily-reward content when it exists.
-    assets.careerDB = std::make_unique<CareerDB>();
-    assets.licenseDB = std::make_unique<LicenseDB>();
+    assets.careerDB = CareerContent::Read(files.career, cat);
+    assets.licenseDB = LicenseContent::Read(files.licenses, cat);
+    // Filled by the achievement and daily-reward content when it exists.
     assets.achievementsDB = std::make_unique<AchievementsDB>();
     assets.dailyRewardsDB = std::make_unique<DailyRewardsDB>();
     return settings;

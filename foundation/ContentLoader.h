@@ -14,7 +14,7 @@ using LayerNames = std::array<std::string, 32>;
 
 /// The parsed catalogue files of a content dir (read once, built into records as often as needed).
 struct ContentFiles {
-    nlohmann::json settings, vehicles, tracks, modes;
+    nlohmann::json settings, vehicles, tracks, modes, career, licenses;
 };
 
 /// Loads the designer data under content/ into typed records. Any bad value (wrong type,

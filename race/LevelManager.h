@@ -12,6 +12,7 @@
 #include "foundation/LevelState.h"
 #include "foundation/MissionType.h"
 #include "foundation/ModeClass.h"
+#include "foundation/PriceGroup.h"
 #include "foundation/ReplayState.h"
 #include "foundation/UserOptions.h"
 #include "profile/UserVehicle.h"
@@ -172,7 +173,7 @@ public:
     /// Set once the race's result has been evaluated; reset by PrepareGameData and the replay start.
     bool resultEvaluated = false;
 
-    // Arena (LevelManagerArena.cpp): the first checkpoint, the count and the clock.
+    // Arena (LevelManagerArena.cpp): checkpoints, time bonus, time-out and continue.
     void SpawnCheckpoint();
     /// A body entered the checkpoint: counts once per placement, for the player's car only.
     void OnCheckpointTriggered(const Collider* other);
@@ -182,14 +183,36 @@ public:
     /// one, reported in that frame, do not count for it.
     int checkpointPlacedFrame = -1;
     void ArenaUpdate();
+    /// A rewarded video is ready for the game-over slot, or the player can pay the continue.
+    bool CanContinuePlaying() const;
+    /// 100 money per checkpoint reached (at least 100) in a time-out; 0 money otherwise.
+    PriceGroup CalculateContinuePrice() const;
+    /// Seconds a continue adds: the larger of 10 s and a tenth of the distance to the checkpoint.
+    float CalculateContinueTime() const;
+    /// The time-up window's pay button: pays and continues, or ends the race when unaffordable.
+    void PurchaseContinue();
+    /// Adds the continue time, closes the time-up window and restarts with the start lights.
+    void ContinueGame();
+    /// Switches the time-up window to its purchase mode when affordable, else ends the race.
+    void SwichContinueToPayable();
 
-    // Licence courses (LevelManagerLicense.cpp): the clock and the brake box.
+    // Licence courses (LevelManagerLicense.cpp).
+    void SelectAndStartCourse(LicenseCourseObj* obj);
+    void SelectAndWatchDemo(LicenseCourseObj* obj);
+    void SpawnLicensePlayer();
+    void ResetPlayer();
+    void SpawnLicenseGhost();
     void LicenseUpdate();
     void LicenseFixedUpdate();
+    /// Fails the course when its time is beyond the bronze time (courses with a demonstration).
+    void CheckLicenseState();
+    /// A brake course's stop: exactly four wheels in the box passes, any other count fails.
+    void CheckBakingState(int wheelCount);
     void OnLicenseFinished();
     void OnLicenseFailed();
-    void CheckBakingState(int wheels);
-    void ResetPlayer();
+    void GoToNextCourse();
+    /// The licence manager's course objects (empty outside a licence scene).
+    std::vector<Ref<LicenseCourseObj>>* CurrentCourseObjs();
 
     // Buttons, replay camera points, controls, quit analytics (LevelManagerButtons.cpp).
     void ExitButton();

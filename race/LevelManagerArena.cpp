@@ -64,3 +64,10 @@ void LevelManager::ArenaUpdate() {
         if (Data->countDownTimer > 0) Data->countDownTimer -= dt;
     }
 }
+
+bool LevelManager::CanContinuePlaying() const { return false; }
+PriceGroup LevelManager::CalculateContinuePrice() const { return {}; }
+float LevelManager::CalculateContinueTime() const { return 0; }
+void LevelManager::PurchaseContinue() {}
+void LevelManager::ContinueGame() {}
+void LevelManager::SwichContinueToPayable() {}

@@ -56,3 +56,11 @@ void LevelManager::ResetPlayer() {
     Player->ClearVehicleVelocity();
     Player->Reset();
 }
+
+void LevelManager::SelectAndStartCourse(LicenseCourseObj* obj) {}
+void LevelManager::SelectAndWatchDemo(LicenseCourseObj* obj) {}
+void LevelManager::SpawnLicensePlayer() {}
+void LevelManager::SpawnLicenseGhost() {}
+void LevelManager::CheckLicenseState() {}
+void LevelManager::GoToNextCourse() {}
+std::vector<Ref<LicenseCourseObj>>* LevelManager::CurrentCourseObjs() { return nullptr; }

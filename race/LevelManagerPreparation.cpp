@@ -103,7 +103,7 @@ void LevelManager::PrepareGameForMode() {
         if (!licenseManager) throw MissingComponentError("License manager sahnede yok");
         licenseManager->gameObject()->SetActive(true);
         licenseManager->Set(licenseUIManager.get());
-        Player->spawnpoint = licenseManager->Spawnpoint;
+        Player->spawnpoint = licenseManager->Spawnpoint();
         SpawnPlayer();
         PrepareCameraWithSettings();
         Ref<LicenseManager> lm = licenseManager;

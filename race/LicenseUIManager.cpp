@@ -1,7 +1,12 @@
 #include "race/LicenseUIManager.h"
 
+#include "foundation/LicenseCourseObj.h"
 #include "foundation/MenuTree.h"
 
-void LicenseUIManager::ShowCourseDetail() {
-    if (courseDetailWindow) courseDetailWindow->Open(false);
-}
+void LicenseUIManager::OpenCourseDetail(LicenseCourseObj* obj) {}
+void LicenseUIManager::OpenCourseResult(LicenseCourseObj* obj) {}
+void LicenseUIManager::OpenLicenseFinish(LicenseCourseObj* obj) {}
+void LicenseUIManager::OpenLicenseBonus() {}
+void LicenseUIManager::Reset() {}
+void LicenseUIManager::Hide() {}
+void LicenseUIManager::NextButtonClicked() {}
