@@ -1,5 +1,5 @@
-// Whole career races through `rally --play career:SEASON/EVENT`, headless with no renderer: the
-// player holds the throttle and the driving assist steers; three opponents share the grid.
+// Whole career and arena races through `rally --play`, headless with no renderer: the player
+// holds the throttle and the driving assist steers. A career race has three opponents on the grid.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,10 +34,10 @@ nlohmann::json EventEntry(const std::string& seasonId, const std::string& eventI
     return {};
 }
 
-class CareerRace : public ::testing::Test {
+class ModeRace : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rally_career_" + std::to_string(::getpid()) + "_" +
+        dir_ = fs::temp_directory_path() / ("rally_mode_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -47,9 +47,9 @@ protected:
         if (!HasFailure()) fs::remove_all(dir_);
     }
 
-    /// One race of the event on the profile in `data` (fresh when missing); the exit code, the
-    /// report in `report`.
-    int Race(const std::string& event, const std::string& script, nlohmann::json& report, const fs::path& data,
+    /// One race of `play` (MODE:WHAT) on the profile in `data` (fresh when missing); the exit
+    /// code, the report in `report`.
+    int Race(const std::string& play, const std::string& script, nlohmann::json& report, const fs::path& data,
              const std::vector<std::string>& extra = {}) {
         const fs::path scriptPath = dir_ / "input.script";
         const fs::path reportPath = dir_ / "report.json";
@@ -58,7 +58,7 @@ protected:
         Engine::Get().ResetForTests();
         Input::Reset();
         std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
-                                         data.string(), "--play", "career:" + event, "--input-script",
+                                         data.string(), "--play", play, "--input-script",
                                          scriptPath.string(), "--race-report", reportPath.string(), "--frames",
                                          "60000"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -91,12 +91,12 @@ protected:
 
 // A win completes the event: the gold money the first time, the consolation money when the same
 // rank is reached again; the profile keeps the completed event, the rank and the money.
-TEST_F(CareerRace, AWinCompletesTheEventAndPaysItsGoldCupOnce) {
+TEST_F(ModeRace, CareerWinCompletesTheEventAndPaysItsGoldCupOnce) {
     const nlohmann::json entry = EventEntry("Clubman", "Clubman2");
     ASSERT_FALSE(entry.is_null());
     const fs::path data = dir_ / "profile";
     nlohmann::json first, second;
-    ASSERT_EQ(Race("Clubman/Clubman2", "0 key_down Up\n", first, data), 0);
+    ASSERT_EQ(Race("career:Clubman/Clubman2", "0 key_down Up\n", first, data), 0);
     ASSERT_TRUE(first.is_object()) << reportText;
     EXPECT_EQ(first["mode"], "career");
     EXPECT_EQ(first["track"], entry["levelValues"]["sceneName"]);
@@ -114,7 +114,7 @@ TEST_F(CareerRace, AWinCompletesTheEventAndPaysItsGoldCupOnce) {
     EXPECT_EQ(first["moneyPaid"], first["money"]);
     EXPECT_EQ(first["balanceBefore"], kFreshMoney);
 
-    ASSERT_EQ(Race("Clubman/Clubman2", "0 key_down Up\n", second, data), 0);
+    ASSERT_EQ(Race("career:Clubman/Clubman2", "0 key_down Up\n", second, data), 0);
     ASSERT_TRUE(second.is_object()) << reportText;
     ASSERT_EQ(second["rank"], 1) << reportText;
     EXPECT_EQ(second["balanceBefore"], first["balanceAfter"]);
@@ -141,7 +141,7 @@ TEST_F(CareerRace, AWinCompletesTheEventAndPaysItsGoldCupOnce) {
 
 // A season of another class than the player's car races the first car of its garage, or the
 // garage car asked for.
-TEST_F(CareerRace, ASeasonOfAnotherClassRacesACarOfItsGarage) {
+TEST_F(ModeRace, CareerSeasonOfAnotherClassRacesACarOfItsGarage) {
     const struct { std::vector<std::string> extra; const char* vehicle; } cases[] = {
         {{}, "ArvenaBastion"},
         {{"--vehicle", "QuillonSolace"}, "QuillonSolace"},
@@ -149,10 +149,30 @@ TEST_F(CareerRace, ASeasonOfAnotherClassRacesACarOfItsGarage) {
     for (const auto& c : cases) {
         nlohmann::json r;
         const fs::path data = dir_ / (std::string("profile_") + c.vehicle);
-        ASSERT_EQ(Race("Heritage/Heritage1", "0 key_down Up\n", r, data, c.extra), 0) << c.vehicle;
+        ASSERT_EQ(Race("career:Heritage/Heritage1", "0 key_down Up\n", r, data, c.extra), 0) << c.vehicle;
         ASSERT_TRUE(r.is_object()) << reportText;
         EXPECT_EQ(r["vehicle"], c.vehicle);
         EXPECT_EQ(r["track"], "HarbourSprint");
         ExpectRankedField(r);
     }
+}
+
+// An arena run: checkpoints add time until the countdown runs out; without a continue the
+// time-out ends the run, which is paid per checkpoint and for the drift.
+TEST_F(ModeRace, ArenaRunEndsAtTheTimeOutAndPaysItsCheckpoints) {
+    nlohmann::json r;
+    ASSERT_EQ(Race("arena:QuarryRing", "0 key_down Up\n", r, dir_ / "profile"), 0);
+    ASSERT_TRUE(r.is_object()) << reportText;
+    EXPECT_EQ(r["mode"], "arena");
+    EXPECT_EQ(r["mission"], "Drift");
+    EXPECT_EQ(r["racers"], 1);
+    EXPECT_LE(r["countdownLeft"].get<float>(), 0.0f) << "the run ended at the time-out";
+    EXPECT_GE(r["checkpoints"].get<int>(), 1) << reportText;
+    EXPECT_EQ(r["checkpointMoney"], 100 * r["checkpoints"].get<int>());
+    EXPECT_EQ(r["arena"]["timeouts"], 1);
+    EXPECT_EQ(r["arena"]["continues"], 0);
+    const int rest = r["money"].get<int>() - r["checkpointMoney"].get<int>() - r["driftMoney"].get<int>();
+    EXPECT_GE(rest, 100) << "no cup in the arena: the consolation money";
+    EXPECT_LE(rest, 799);
+    EXPECT_EQ(r["moneyPaid"], r["money"]);
 }
