@@ -10,6 +10,9 @@
 #include "foundation/Delegates.h"
 #include "foundation/GameSettings.h"
 #include "foundation/Layers.h"
+#include "foundation/ModeCore.h"
+#include "foundation/ModeDB.h"
+#include "foundation/TrackObj.h"
 #include "race/GameManager.h"
 #include "scenes/BootScenes.h"
 #include "scenes/CarTemplateBuilder.h"
@@ -67,6 +70,19 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
     std::vector<std::string> leaderboards;
     c->settings.assets.Init(leaderboards);
     c->settings.assets.vehicleDB->prepared = true;
+    // An arena race moves its checkpoint between the track's positions: a track the Arena mode
+    // lists (linked to its record by Init) cannot do without them.
+    for (const ModeCore* core : c->settings.assets.modeDB->modes) {
+        if (!core || core->modeType != ModeClass::Arena) continue;
+        for (const ModeTrackInfo& info : core->trackInfos) {
+            if (!info.trackObj) continue;
+            const std::string& scene = info.trackObj->m_track.sceneName;
+            for (const auto& def : c->tracks)
+                if (def->sceneName == scene && def->arenaCheckpoints.empty())
+                    throw ContentError("tracks/" + scene + ".json", "arenaCheckpoints",
+                                       "an Arena track needs at least one checkpoint position");
+        }
+    }
     return c;
 }
 

@@ -22,6 +22,8 @@
 #include "race/Intro.h"
 #include "race/LevelManager.h"
 #include "race/TimeUpWindowUI.h"
+#include "race/TryAgainCancelButton.h"
+#include "race/TryAgainCounter.h"
 #include "vehicles/controls/ControlButton.h"
 
 namespace {
@@ -94,11 +96,16 @@ struct Kit {
     // A labelled button that calls `action` on the level manager when clicked.
     Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, LevelManager& lm,
                    void (LevelManager::*action)(), int w = 300) const {
+        Button* b = Action(text, parent, sprite, x, y, w);
+        b->onClick.emplace_back(&lm, action);
+        return b;
+    }
+    // A labelled button without a call yet.
+    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, int w = 300) const {
         Sprite* s = Image(text, parent, sprite, x, y, w, 100, Color::white(), 2);
         s->gameObject()->AddComponent<HitBox>();
         s->ResizeCollider();
         Button* b = s->gameObject()->AddComponent<Button>();
-        b->onClick.emplace_back(&lm, action);
         Label("Label", s->gameObject(), text, 0, 0, w - 30, 44, 3, Color{0.1f, 0.1f, 0.12f, 1});
         return b;
     }
@@ -217,8 +224,13 @@ void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     GameObject* purchase = Kit::Label("Purchase", timeUp->gameObject(), "Pay to continue", 0, 60, 900, 44)->gameObject();
     purchase->SetActive(false);
     tu->purchaseButton = purchase;
-    k.Action("EXIT", timeUp->gameObject(), "button_orange", -180, -200, lm, &LevelManager::ExitButton);
-    k.Action("RETRY", timeUp->gameObject(), "button_green", 180, -200, lm, &LevelManager::ReloadButton);
+    // The seconds left to choose; when they run out the run ends.
+    Kit::Label("Counter", timeUp->gameObject(), "10", 0, -50, 200, 64)->gameObject()->AddComponent<TryAgainCounter>();
+    k.Action("EXIT", timeUp->gameObject(), "button_orange", -330, -200, lm, &LevelManager::ExitButton);
+    Button* giveUp = k.Action("GIVE UP", timeUp->gameObject(), "button", 0, -200);
+    auto* cancel = giveUp->gameObject()->AddComponent<TryAgainCancelButton>();
+    giveUp->onClick.emplace_back(cancel, &TryAgainCancelButton::OnClick);
+    k.Action("RETRY", timeUp->gameObject(), "button_green", 330, -200, lm, &LevelManager::ReloadButton);
     lm.timeUpPanel = timeUp;
 
     MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);

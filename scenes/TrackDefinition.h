@@ -26,6 +26,9 @@ struct TrackDefinition {
     float fogStart = 80, fogEnd = 600;
     std::vector<Tunnel> tunnels;
     int seed = 1, trees = 0, rocks = 0, cones = 0;
+    /// Where the arena checkpoint may be placed: distances along the route in metres, measured
+    /// from the first centre-line point (an arena race needs at least one).
+    std::vector<float> arenaCheckpoints;
     /// Start lights of the race (the fourth, when present, is the "go" light).
     int startLights = 4;
 

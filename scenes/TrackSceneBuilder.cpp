@@ -34,7 +34,6 @@ constexpr float kShoulder = 5.0f;          // drivable ground beside the road, m
 constexpr float kBarrierOffset = 4.5f;     // barrier distance from the road edge, m
 constexpr float kWaypointSpacing = 20.0f;  // m
 constexpr float kReplaySpacing = 110.0f;   // m
-constexpr float kCheckpointGap = 125.0f;   // arena positions stay further apart than 120 m
 constexpr float kGridGap = 7.0f;           // m between grid rows
 constexpr int kGridSlots = 6;
 
@@ -456,15 +455,10 @@ void BuildArenaCheckpoints(Context& c) {
     GameObject* parent = Child("ArenaCheckSpawnpoints", c.root);
     parent->setTag("ArenaCheckSpawnpointsParent");
     c.layout->arenaSpawnpointsParent = parent->transform();
-    std::vector<Vector3> taken;
+    // The positions the arena checkpoint moves between, from the track file (in its order).
     int index = 0;
-    const float end = c.curve.closed() ? c.curve.length() : c.curve.length() - 30.0f;
-    for (float d = 150.0f; d < end; d += 10.0f) {
+    for (float d : c.def.arenaCheckpoints) {
         auto s = c.curve.At(d);
-        bool far = std::all_of(taken.begin(), taken.end(),
-                               [&](Vector3 q) { return Vector3::Distance(q, s.position) > kCheckpointGap; });
-        if (!far || c.InTunnel(d, 30.0f)) continue;
-        taken.push_back(s.position);
         Child("CheckSpawn_" + std::to_string(index++), parent->transform(), s.position + Vector3{0, 1, 0}, c.Along(s));
     }
     auto first = c.curve.At(StartDistance(c) + 110.0f);

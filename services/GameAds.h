@@ -129,6 +129,9 @@ public:
     std::string GetFirstNetworkRewardedUnit(RewardedType type) const;
     /// The video-network placement of a rewarded slot.
     const std::string& GetVideoNetworkRewardedPlacement(RewardedType type) const;
+    /// A rewarded video of the slot can be shown now: the network that loaded one still has it
+    /// (the first network's shared object whatever the slot, the video network's slot placement).
+    bool IsRewardedReady(RewardedType type) const;
 
     // Entry points of the race. The banner ones act on the manager when there is one;
     // interstitials and rewarded videos are not served yet, so their callbacks run at once.
@@ -149,6 +152,8 @@ public:
         (void)slot;
         if (onLoaded) onLoaded(false);
     }
+    /// A rewarded video of the race's slot is ready on the manager; false without a manager.
+    static bool RewardedReady(RewardedSlot slot);
     /// Calls of HideBanner so far (the race's tests count them).
     static inline int hideBannerCalls = 0;
 
