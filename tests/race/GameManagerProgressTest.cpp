@@ -269,6 +269,7 @@ class GameManagerCareerTest : public GameManagerProgressTest {
 protected:
     void SetUp() override {
         GameManagerProgressTest::SetUp();
+        gm->careerDB()->allSeasons.careerSeasons.clear();
         for (int s = 0; s < 3; ++s) {
             auto obj = std::make_unique<CareerSeasonObj>();
             obj->season = std::make_unique<Season>();
