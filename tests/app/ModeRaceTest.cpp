@@ -1,11 +1,13 @@
-// Whole career and arena races through `rally --play`, headless with no renderer: the player
-// holds the throttle and the driving assist steers. A career race has three opponents on the grid.
+// Whole career, arena and licence races through `rally --play`, headless with no renderer: the
+// player holds the throttle and the driving assist steers. A career race has three opponents on
+// the grid; a licence course is started in its licence scene.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -16,6 +18,7 @@
 #include "profile/UserBase.h"
 #include "profile/UserEvent.h"
 #include "profile/UserEventRank.h"
+#include "foundation/UserLicense.h"
 #include "profile/UserFinance.h"
 #include "tests/support/FileText.h"
 
@@ -31,6 +34,14 @@ nlohmann::json EventEntry(const std::string& seasonId, const std::string& eventI
         if (s.at("id") == seasonId)
             for (const auto& e : s.at("events"))
                 if (e.at("id") == eventId) return e;
+    return {};
+}
+
+// The licence of the class in the shipped licenses.json.
+nlohmann::json LicenceEntry(const std::string& vehicleClass) {
+    const auto licences = nlohmann::json::parse(ReadFileText(fs::path(RALLY_CONTENT_DIR) / "licenses.json"));
+    for (const auto& l : licences.at("licenses"))
+        if (l.at("vehicleClass") == vehicleClass) return l;
     return {};
 }
 
@@ -183,4 +194,68 @@ TEST_F(ModeRace, ArenaRunEndsAtTheTimeOutAndPaysItsCheckpoints) {
     EXPECT_GE(rest, 100) << "no cup in the arena: the consolation money";
     EXPECT_LE(rest, 799);
     EXPECT_EQ(r["moneyPaid"], r["money"]);
+}
+
+// Courses the throttle alone passes within the gold time: the licence's gold money the first
+// time, nothing once the cup is held; the player's licence record keeps the course and its cup.
+TEST_F(ModeRace, LicenceCoursePassedWithTheThrottlePaysItsCupOnce) {
+    const struct { const char* vehicleClass; VehicleClass cls; int course; const char* mission; } cases[] = {
+        {"Rally2WD", VehicleClass::Rally2WD, 1, "Drive"},
+        {"Rally4WD", VehicleClass::Rally4WD, 6, "Race"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.vehicleClass) + "/" + std::to_string(c.course));
+        const nlohmann::json licence = LicenceEntry(c.vehicleClass);
+        ASSERT_FALSE(licence.is_null());
+        const nlohmann::json& course = licence["courses"][c.course - 1];
+        const fs::path data = dir_ / (std::string("profile_") + c.vehicleClass);
+        const std::string play = std::string("licence:") + c.vehicleClass + "/" + std::to_string(c.course);
+        nlohmann::json first, second;
+        ASSERT_EQ(Race(play, "0 key_down Up\n", first, data), 0);
+        ASSERT_TRUE(first.is_object()) << reportText;
+        EXPECT_EQ(first["mode"], "licence");
+        EXPECT_EQ(first["track"], licence["sceneName"]);
+        EXPECT_EQ(first["mission"], "TimeTrial");
+        EXPECT_EQ(first["vehicle"], licence["vehicleId"]) << "the course's own car";
+        const nlohmann::json& result = first["licence"];
+        EXPECT_EQ(result["licence"], licence["id"]);
+        EXPECT_EQ(result["course"], c.course);
+        EXPECT_EQ(result["courseMission"], c.mission);
+        EXPECT_EQ(result["completed"], true) << reportText;
+        EXPECT_EQ(result["crashed"], false);
+        EXPECT_EQ(result["cup"], "gold");
+        EXPECT_LE(result["score"].get<float>(), course["goldCupScore"].get<float>());
+        EXPECT_EQ(result["score"], first["lapTime"]);
+        EXPECT_EQ(first["moneyPaid"], 2500) << "the licence mode's gold money";
+
+        ASSERT_EQ(Race(play, "0 key_down Up\n", second, data), 0);
+        ASSERT_TRUE(second.is_object()) << reportText;
+        EXPECT_EQ(second["licence"]["cup"], "gold");
+        EXPECT_EQ(second["moneyPaid"], 0) << "the gold cup of this course is held already";
+        EXPECT_EQ(second["balanceBefore"], first["balanceAfter"]);
+
+        std::map<VehicleClass, UserLicense> records;
+        ASSERT_TRUE(SaveStore(data).Load(UserBase::kLicensesKey, records).ok());
+        ASSERT_EQ(records.size(), 1u);
+        const UserLicense& record = records.begin()->second;
+        EXPECT_EQ(record.vehicleClass, c.cls);
+        ASSERT_EQ(record.courses.size(), 1u);
+        EXPECT_EQ(record.courses[0].index, course["index"].get<int>());
+        EXPECT_EQ(record.courses[0].cups, (std::vector<CupType>{CupType::Gold}));
+        EXPECT_FALSE(record.completed) << "one course of several";
+    }
+}
+
+// A brake course driven through its finish box at full throttle fails as a crash and pays nothing.
+TEST_F(ModeRace, LicenceBrakeCourseDrivenThroughFailsAsACrash) {
+    const nlohmann::json licence = LicenceEntry("Rally2WD");
+    ASSERT_EQ(licence["courses"][1]["missionType"], "Brake");
+    nlohmann::json r;
+    ASSERT_EQ(Race("licence:Rally2WD/2", "0 key_down Up\n", r, dir_ / "profile"), 0);
+    ASSERT_TRUE(r.is_object()) << reportText;
+    EXPECT_EQ(r["licence"]["courseMission"], "Brake");
+    EXPECT_EQ(r["licence"]["crashed"], true) << reportText;
+    EXPECT_EQ(r["licence"]["completed"], false);
+    EXPECT_EQ(r["licence"]["cup"], "none");
+    EXPECT_EQ(r["moneyPaid"], 0);
 }

@@ -181,6 +181,8 @@ TEST_F(RallyProcess, BadPlayRequestsAreRefusedWithTheValidChoices) {
          "rally: --vehicle: season Clubman races Rally2WD cars; valid: VireoLark, KovanRook"},
         {{"--play", "career:Clubman/Clubman2", "--vehicle", "NoSuchCar"}, "rally: --vehicle: no vehicle 'NoSuchCar'; valid: VireoLark, "},
         {{"--play", "licence:Rally2WD/1", "--vehicle", "KovanRook"}, "rally: --vehicle: a licence course drives the course's own car"},
+        {{"--play", "licence:Rally9/1"}, "rally: --play: no licence for class 'Rally9'; valid: licence:Rally2WD/1, licence:Rally2WD/2, "},
+        {{"--play", "licence:Rally2WD/99"}, "rally: --play: licence B has no course '99'; valid: licence:Rally2WD/1, "},
         {{"--play", "training:ForestCircuit", "--vehicle", "NoSuchCar"}, "rally: --vehicle: no vehicle 'NoSuchCar'; valid: VireoLark, "},
         {{"--play", "training"}, "rally: --play needs MODE:WHAT"},
     };
