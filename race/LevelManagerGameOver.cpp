@@ -87,7 +87,7 @@ void LevelManager::ModeStarted() {
         resultEvaluated = false;  // a replay closes with its own game over
         Player->StartReplay();
         for (auto& ai : ais)
-            if (ai) ai->StartReplay();
+            if (ai && ai->demo) ai->StartReplay();  // those without a run sit the replay out
         return;
     }
     ObjectRecorder* recorder = Player->recorder.get();

@@ -1,0 +1,178 @@
+// Whole career and arena races through `rally --play`, headless with no renderer: the player
+// holds the throttle and the driving assist steers. A career race has three opponents on the grid.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/RallyApp.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/save/SaveStore.h"
+#include "profile/UserBase.h"
+#include "profile/UserEvent.h"
+#include "profile/UserEventRank.h"
+#include "profile/UserFinance.h"
+#include "tests/support/FileText.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kFreshMoney = 36000;  // a new profile's money
+
+// The event's entry in the shipped career.json.
+nlohmann::json EventEntry(const std::string& seasonId, const std::string& eventId) {
+    const auto career = nlohmann::json::parse(ReadFileText(fs::path(RALLY_CONTENT_DIR) / "career.json"));
+    for (const auto& s : career.at("seasons"))
+        if (s.at("id") == seasonId)
+            for (const auto& e : s.at("events"))
+                if (e.at("id") == eventId) return e;
+    return {};
+}
+
+class ModeRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("rally_mode_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Engine::Get().ResetForTests();
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    /// One race of `play` (MODE:WHAT) on the profile in `data` (fresh when missing); the exit
+    /// code, the report in `report`.
+    int Race(const std::string& play, const std::string& script, nlohmann::json& report, const fs::path& data,
+             const std::vector<std::string>& extra = {}) {
+        const fs::path scriptPath = dir_ / "input.script";
+        const fs::path reportPath = dir_ / "report.json";
+        std::ofstream(scriptPath) << script;
+        fs::remove(reportPath);
+        Engine::Get().ResetForTests();
+        Input::Reset();
+        std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
+                                         data.string(), "--play", play, "--input-script",
+                                         scriptPath.string(), "--race-report", reportPath.string(), "--frames",
+                                         "60000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const int code = RallyApp(RallyOptions::Parse(args)).Run();
+        reportText = fs::exists(reportPath) ? ReadFileText(reportPath) : "";
+        report = nlohmann::json::parse(reportText, nullptr, false);
+        return code;
+    }
+
+    /// The four racers of the report: ranks 1..4 once each, the player's the race's rank.
+    void ExpectRankedField(const nlohmann::json& r) {
+        const nlohmann::json& field = r["career"]["racers"];
+        ASSERT_EQ(field.size(), 4u) << reportText;
+        std::set<int> ranks;
+        for (const auto& racer : field) ranks.insert(racer["rank"].get<int>());
+        EXPECT_EQ(ranks, (std::set<int>{1, 2, 3, 4})) << reportText;
+        EXPECT_EQ(field[0]["racer"], "player");
+        EXPECT_EQ(field[0]["rank"], r["rank"]);
+        // The player's car drove the route up to the finish line.
+        const float length = r["career"]["routeLength"].get<float>();
+        EXPECT_GT(length, 1000.0f);
+        EXPECT_GT(field[0]["progress"].get<float>(), 0.9f * length) << reportText;
+        EXPECT_LE(field[0]["progress"].get<float>(), length) << reportText;
+    }
+
+    fs::path dir_;
+    std::string reportText;
+};
+}  // namespace
+
+// A win completes the event: the gold money the first time, the consolation money when the same
+// rank is reached again; the profile keeps the completed event, the rank and the money.
+TEST_F(ModeRace, CareerWinCompletesTheEventAndPaysItsGoldCupOnce) {
+    const nlohmann::json entry = EventEntry("Clubman", "Clubman2");
+    ASSERT_FALSE(entry.is_null());
+    const fs::path data = dir_ / "profile";
+    nlohmann::json first, second;
+    ASSERT_EQ(Race("career:Clubman/Clubman2", "0 key_down Up\n", first, data), 0);
+    ASSERT_TRUE(first.is_object()) << reportText;
+    EXPECT_EQ(first["mode"], "career");
+    EXPECT_EQ(first["track"], entry["levelValues"]["sceneName"]);
+    EXPECT_EQ(first["mission"], "Classic");
+    EXPECT_EQ(first["racers"], 4) << "the player and three opponents";
+    EXPECT_EQ(first["vehicle"], "VireoLark") << "the player's own car is of the season's class";
+    EXPECT_EQ(first["career"]["season"], "Clubman");
+    EXPECT_EQ(first["career"]["event"], "Clubman2");
+    ExpectRankedField(first);
+    ASSERT_EQ(first["rank"], 1) << reportText;
+    EXPECT_EQ(first["completed"], true);
+    EXPECT_EQ(first["cup"], "gold");
+    EXPECT_EQ(first["cupMoney"], entry["levelValues"]["goldCup"]["money"]) << "the event's own cup money";
+    EXPECT_EQ(first["money"].get<int>(), first["driftMoney"].get<int>() + first["cupMoney"].get<int>());
+    EXPECT_EQ(first["moneyPaid"], first["money"]);
+    EXPECT_EQ(first["balanceBefore"], kFreshMoney);
+
+    ASSERT_EQ(Race("career:Clubman/Clubman2", "0 key_down Up\n", second, data), 0);
+    ASSERT_TRUE(second.is_object()) << reportText;
+    ASSERT_EQ(second["rank"], 1) << reportText;
+    EXPECT_EQ(second["balanceBefore"], first["balanceAfter"]);
+    EXPECT_EQ(second["cupMoney"], 0) << "gold at this event was paid already";
+    const int consolation = second["money"].get<int>() - second["driftMoney"].get<int>();
+    EXPECT_GE(consolation, 100);
+    EXPECT_LE(consolation, 799);
+
+    SaveStore store(data);
+    UserFinance finance;
+    ASSERT_TRUE(store.Load(UserBase::kFinanceKey, finance).ok());
+    EXPECT_EQ(finance.money, kFreshMoney + first["money"].get<int>() + second["money"].get<int>());
+    std::vector<UserEvent> events;
+    ASSERT_TRUE(store.Load(UserBase::kEventsKey, events).ok());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].seasonId, "Clubman");
+    EXPECT_EQ(events[0].events, (std::vector<std::string>{"Clubman2"}));
+    std::vector<UserEventRank> ranks;
+    ASSERT_TRUE(store.Load(UserBase::kEventRanksKey, ranks).ok());
+    ASSERT_EQ(ranks.size(), 1u) << "the second win at rank 1 adds no record";
+    EXPECT_EQ(ranks[0].eventId, "Clubman2");
+    EXPECT_EQ(ranks[0].rank, 1);
+}
+
+// A season of another class than the player's car races the first car of its garage, or the
+// garage car asked for.
+TEST_F(ModeRace, CareerSeasonOfAnotherClassRacesACarOfItsGarage) {
+    const struct { std::vector<std::string> extra; const char* vehicle; } cases[] = {
+        {{}, "ArvenaBastion"},
+        {{"--vehicle", "QuillonSolace"}, "QuillonSolace"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json r;
+        const fs::path data = dir_ / (std::string("profile_") + c.vehicle);
+        ASSERT_EQ(Race("career:Heritage/Heritage1", "0 key_down Up\n", r, data, c.extra), 0) << c.vehicle;
+        ASSERT_TRUE(r.is_object()) << reportText;
+        EXPECT_EQ(r["vehicle"], c.vehicle);
+        EXPECT_EQ(r["track"], "HarbourSprint");
+        ExpectRankedField(r);
+    }
+}
+
+// An arena run: checkpoints add time until the countdown runs out; without a continue the
+// time-out ends the run, which is paid per checkpoint and for the drift.
+TEST_F(ModeRace, ArenaRunEndsAtTheTimeOutAndPaysItsCheckpoints) {
+    nlohmann::json r;
+    ASSERT_EQ(Race("arena:QuarryRing", "0 key_down Up\n", r, dir_ / "profile"), 0);
+    ASSERT_TRUE(r.is_object()) << reportText;
+    EXPECT_EQ(r["mode"], "arena");
+    EXPECT_EQ(r["mission"], "Drift");
+    EXPECT_EQ(r["racers"], 1);
+    EXPECT_LE(r["countdownLeft"].get<float>(), 0.0f) << "the run ended at the time-out";
+    EXPECT_GE(r["checkpoints"].get<int>(), 1) << reportText;
+    EXPECT_EQ(r["checkpointMoney"], 100 * r["checkpoints"].get<int>());
+    EXPECT_EQ(r["arena"]["timeouts"], 1);
+    EXPECT_EQ(r["arena"]["continues"], 0);
+    const int rest = r["money"].get<int>() - r["checkpointMoney"].get<int>() - r["driftMoney"].get<int>();
+    EXPECT_GE(rest, 100) << "no cup in the arena: the consolation money";
+    EXPECT_LE(rest, 799);
+    EXPECT_EQ(r["moneyPaid"], r["money"]);
+}
