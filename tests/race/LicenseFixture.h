@@ -41,6 +41,7 @@ protected:
         Object::DestroyImmediate(level->gameObject());  // the scene brings its own
         level = nullptr;
         GameAds::staticInterstitialRequests = GameAds::staticInterstitialOffers = 0;
+        gm->options.ctrl = Control::Manual;  // no throttle of its own: the car moves only when a test moves it
         GameObject* ground = GameObject::Create("Ground");
         ground->setLayer(Layers::roadLayer);
         auto mesh = std::make_shared<Mesh>();
