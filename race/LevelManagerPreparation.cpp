@@ -326,7 +326,7 @@ AIComponent* LevelManager::FindAIComponent(const GameObject* go) const {
 ModeClass LevelManager::CurrentGameMode() const { return Game() ? Game()->currentGameMode() : ModeClass::None; }
 
 std::vector<Ref<Transform>>* LevelManager::Spawnpoints() {
-    // The licence manager keeps one start per course; its list comes with the licence courses.
+    // A licence scene has no spawn grid: each course object keeps its own start.
     if (CurrentGameMode() == ModeClass::LicenseMode) return nullptr;
     return &m_spawnpoints;
 }

@@ -16,6 +16,7 @@
 #include "race/GameManager.h"
 #include "scenes/BootScenes.h"
 #include "scenes/CarTemplateBuilder.h"
+#include "scenes/LicenseSceneBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "vehicles/controls/InputManager.h"
 #include "vehicles/wheels/TireMarksRenderer.h"
@@ -62,6 +63,24 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
         if (def->vehicleId != id) throw ContentError(file, "vehicleId", "must be '" + id + "' as in vehicles.json");
         c->cars.push_back(std::move(def));
     }
+    // Licence scenes: one per licence, its courses laid out in the licence's order and kinds.
+    for (const auto& obj : c->settings.assets.licenseDB->licenseObjs) {
+        const License& l = obj->license;
+        const std::string file = "licenses/" + l.sceneName + ".json";
+        auto def = std::make_shared<LicenseSceneDefinition>(LicenseSceneDefinition::Parse(ReadText(dir, file), file));
+        if (def->road.sceneName != l.sceneName)
+            throw ContentError(file, "sceneName", "must be '" + l.sceneName + "' as in licenses.json");
+        if (def->courses.size() != l.courses.size())
+            throw ContentError(file, "courses", "licence '" + l.id + "' has " + std::to_string(l.courses.size()) +
+                                                    " courses in licenses.json, the scene lays out " +
+                                                    std::to_string(def->courses.size()));
+        for (size_t i = 0; i < l.courses.size(); ++i)
+            if (def->courses[i].missionType != l.courses[i].missionType)
+                throw ContentError(file, "courses[" + std::to_string(i) + "].missionType",
+                                   "must be the missionType of course " + std::to_string(i) + " of licence '" + l.id +
+                                       "' in licenses.json");
+        c->licenseScenes.push_back(std::move(def));
+    }
     for (size_t i = 0; i < vehicles.ghostMeshes.size(); ++i)
         if (!CarTemplateBuilder::OpponentMesh(vehicles.ghostMeshes[i]))
             throw ContentError("vehicles.json", "ghostMeshes[" + std::to_string(i) + "]",
@@ -93,6 +112,7 @@ GameContent& GameContent::Install(const std::string& dir) {
     Layers::Init();
     BootScenes::Register(content);
     TrackSceneBuilder::Register(content->tracks);
+    LicenseSceneBuilder::Register(content->licenseScenes);
     CarTemplateBuilder::Register(*content);
     return *content;
 }
@@ -109,6 +129,12 @@ AllSettings GameContent::NewSettings() const { return ContentLoader::Build(files
 std::vector<std::string> GameContent::TrackNames() const {
     std::vector<std::string> names;
     for (const auto& t : tracks) names.push_back(t->sceneName);
+    return names;
+}
+
+std::vector<std::string> GameContent::LicenseSceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& l : licenseScenes) names.push_back(l->road.sceneName);
     return names;
 }
 

@@ -21,6 +21,7 @@
 #include "race/HUDText.h"
 #include "race/Intro.h"
 #include "race/LevelManager.h"
+#include "race/LicenseUIManager.h"
 #include "race/TimeUpWindowUI.h"
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
@@ -93,11 +94,12 @@ struct Kit {
         l->setText(text);
         return l;
     }
-    // A labelled button that calls `action` on the level manager when clicked.
-    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, LevelManager& lm,
-                   void (LevelManager::*action)(), int w = 300) const {
+    // A labelled button that calls `action` on `target` when clicked.
+    template <class C>
+    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, C& target,
+                   void (C::*action)(), int w = 300) const {
         Button* b = Action(text, parent, sprite, x, y, w);
-        b->onClick.emplace_back(&lm, action);
+        b->onClick.emplace_back(&target, action);
         return b;
     }
     // A labelled button without a call yet.
@@ -246,6 +248,20 @@ void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     lm.gameOverPanel = results;
 }
 
+// The licence scene's four windows under their manager, which is shown only while one is open.
+// The windows carry their titles; the result window's next button moves on to the next course.
+void BuildLicenseWindows(const Kit& k, LevelManager& lm, GameObject* root) {
+    GameObject* node = Kit::Node("LicenseUI", root);
+    auto* ui = node->AddComponent<LicenseUIManager>();
+    ui->detailWindow = k.Window("CourseDetailWindow", node, "COURSE", 30);
+    ui->resultWindow = k.Window("CourseResultWindow", node, "COURSE OVER", 30);
+    k.Action("NEXT", ui->resultWindow->gameObject(), "button_green", 0, -200, *ui, &LicenseUIManager::NextButtonClicked);
+    ui->licenseFinishedWindow = k.Window("LicenseFinishedWindow", node, "LICENCE PASSED", 30);
+    ui->licenseBonusWindow = k.Window("LicenseBonusWindow", node, "BONUS CAR", 30);
+    node->SetActive(false);
+    lm.licenseUIManager = ui;
+}
+
 void BuildCover(const Kit& k, LevelManager& lm, GameObject* root) {
     Panel* p = Kit::PanelNode("Cover", root, 100, false);
     // Wider than any screen shape, so no edge of the scene shows through.
@@ -272,6 +288,7 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     BuildReplayGroup(k, lm, replay);
     BuildLights(k, lm, root, startLights);
     BuildWindows(k, lm, root);
+    BuildLicenseWindows(k, lm, root);
     BuildCover(k, lm, root);
     return root;
 }

@@ -44,7 +44,10 @@ TrackDefinition TrackDefinition::Load(const std::string& path) {
 }
 
 TrackDefinition TrackDefinition::Parse(const std::string& text, const std::string& source) {
-    const json j = ContentReader::ParseDefinition(source, text);
+    return FromJson(ContentReader::ParseDefinition(source, text), source);
+}
+
+TrackDefinition TrackDefinition::FromJson(const json& j, const std::string& source) {
     ContentReader r(source, j);
     TrackDefinition d;
     if (!r.Has("sceneName") || !r.Raw("sceneName").is_string() || r.Raw("sceneName").get<std::string>().empty())

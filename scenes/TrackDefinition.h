@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 
@@ -36,4 +38,6 @@ struct TrackDefinition {
     static TrackDefinition Load(const std::string& path);
     /// The same from JSON text (`source` names it in errors).
     static TrackDefinition Parse(const std::string& text, const std::string& source);
+    /// The same from a parsed root object.
+    static TrackDefinition FromJson(const nlohmann::json& root, const std::string& source);
 };

@@ -147,6 +147,17 @@ public:
     }
     /// Preloads an interstitial.
     static void RequestInterstitial(bool preload) { (void)preload; }
+    /// Preloads the licence-course interstitial.
+    static void RequestStaticInterstitial() { ++staticInterstitialRequests; }
+    /// Offers the licence-course interstitial; onClosed runs when it closes, or at once when none
+    /// is shown. Returns whether one was shown.
+    static bool ShowStaticInterstitial(const std::function<void()>& onClosed) {
+        ++staticInterstitialOffers;
+        if (onClosed) onClosed();
+        return false;
+    }
+    /// Licence-course interstitial preloads and offers so far (the race's tests count them).
+    static inline int staticInterstitialRequests = 0, staticInterstitialOffers = 0;
     /// Requests a rewarded video for a slot; onLoaded(ready) reports whether one loaded.
     static void RequestRewarded(RewardedSlot slot, const std::function<void(bool)>& onLoaded) {
         ++rewardedRequests[static_cast<int>(slot)];

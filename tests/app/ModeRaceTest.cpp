@@ -77,11 +77,19 @@ protected:
         EXPECT_EQ(ranks, (std::set<int>{1, 2, 3, 4})) << reportText;
         EXPECT_EQ(field[0]["racer"], "player");
         EXPECT_EQ(field[0]["rank"], r["rank"]);
-        // The player's car drove the route up to the finish line.
+        // Every car drove the route up to the finish, the opponents close behind the winner,
+        // and the ranks follow the progress.
         const float length = r["career"]["routeLength"].get<float>();
         EXPECT_GT(length, 1000.0f);
-        EXPECT_GT(field[0]["progress"].get<float>(), 0.9f * length) << reportText;
-        EXPECT_LE(field[0]["progress"].get<float>(), length) << reportText;
+        for (const auto& racer : field) {
+            EXPECT_GT(racer["progress"].get<float>(), 0.9f * length) << racer["racer"] << "\n" << reportText;
+            EXPECT_LE(racer["progress"].get<float>(), length) << racer["racer"];
+            for (const auto& other : field) {
+                if (racer["rank"] < other["rank"]) {
+                    EXPECT_GE(racer["progress"], other["progress"]) << reportText;
+                }
+            }
+        }
     }
 
     fs::path dir_;

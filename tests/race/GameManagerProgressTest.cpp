@@ -283,6 +283,7 @@ protected:
             gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(obj));
         }
         gm->careerDB()->Init();
+        gm->licenseDB()->licenseObjs.clear();  // licences of its own in place of the shipped ones
         AddLicense(VehicleClass::Rally2WD, {5, 6, 7});
         AddLicense(VehicleClass::GroupB, {1, 2});
         gm->licenseDB()->Init();
