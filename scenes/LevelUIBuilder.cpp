@@ -221,18 +221,20 @@ void BuildLights(const Kit& k, LevelManager& lm, GameObject* root, int count) {
 
 void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     MenuTree* timeUp = k.Window("TimeUpWindow", root, "TIME UP", 20);
-    auto* tu = timeUp->gameObject()->AddComponent<TimeUpWindowUI>();
-    tu->watchVideoButton = Kit::Label("WatchVideo", timeUp->gameObject(), "Watch a video to continue", 0, 60, 900, 44)->gameObject();
-    GameObject* purchase = Kit::Label("Purchase", timeUp->gameObject(), "Pay to continue", 0, 60, 900, 44)->gameObject();
-    purchase->SetActive(false);
-    tu->purchaseButton = purchase;
+    GameObject* window = timeUp->gameObject();
+    auto* tu = window->AddComponent<TimeUpWindowUI>();
+    tu->watchVideoButton = Kit::Label("WatchVideo", window, "Watch a video to continue", 0, 90, 900, 44)->gameObject();
+    Button* pay = k.Action("PAY TO CONTINUE", window, "button_green", 0, 90, 460);
+    pay->onClick.emplace_back(tu, &TimeUpWindowUI::PurchaseContinue);
+    pay->gameObject()->SetActive(false);
+    tu->purchaseButton = pay->gameObject();
     // The seconds left to choose; when they run out the run ends.
-    Kit::Label("Counter", timeUp->gameObject(), "10", 0, -50, 200, 64)->gameObject()->AddComponent<TryAgainCounter>();
-    k.Action("EXIT", timeUp->gameObject(), "button_orange", -330, -200, lm, &LevelManager::ExitButton);
-    Button* giveUp = k.Action("GIVE UP", timeUp->gameObject(), "button", 0, -200);
+    tu->counter = Kit::Label("Counter", window, "10", 0, -50, 200, 64)->gameObject()->AddComponent<TryAgainCounter>();
+    k.Action("EXIT", window, "button_orange", -330, -200, lm, &LevelManager::ExitButton);
+    Button* giveUp = k.Action("GIVE UP", window, "button", 0, -200);
     auto* cancel = giveUp->gameObject()->AddComponent<TryAgainCancelButton>();
     giveUp->onClick.emplace_back(cancel, &TryAgainCancelButton::OnClick);
-    k.Action("RETRY", timeUp->gameObject(), "button_green", 330, -200, lm, &LevelManager::ReloadButton);
+    k.Action("RETRY", window, "button_green", 330, -200, lm, &LevelManager::ReloadButton);
     lm.timeUpPanel = timeUp;
 
     MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);

@@ -160,9 +160,11 @@ public:
     static inline int staticInterstitialRequests = 0, staticInterstitialOffers = 0;
     /// Requests a rewarded video for a slot; onLoaded(ready) reports whether one loaded.
     static void RequestRewarded(RewardedSlot slot, const std::function<void(bool)>& onLoaded) {
-        (void)slot;
+        ++rewardedRequests[static_cast<int>(slot)];
         if (onLoaded) onLoaded(false);
     }
+    /// Rewarded requests so far, by slot (the race's tests count them).
+    static inline int rewardedRequests[3] = {};
     /// A rewarded video of the race's slot is ready on the manager; false without a manager.
     static bool RewardedReady(RewardedSlot slot);
     /// Calls of HideBanner so far (the race's tests count them).

@@ -196,6 +196,37 @@ TEST_F(ModeRace, ArenaRunEndsAtTheTimeOutAndPaysItsCheckpoints) {
     EXPECT_EQ(r["moneyPaid"], r["money"]);
 }
 
+// An arena run that buys one continue in the time-up window, drives on and gives up at the
+// next time-out: the continue's price (100 a checkpoint) leaves the profile first, the run's
+// money comes on top, and the saved finance holds both.
+TEST_F(ModeRace, ArenaContinueIsPaidAndTheGiveUpEndsTheRun) {
+    // The first window opens near 112 s into this drive: a pay tap lands in it, later ones find
+    // no window until the next time-out, where the first give-up tap ends the run.
+    std::string script = "0 key_down Up\n";
+    for (int t = 100; t <= 118; ++t) script += std::to_string(t) + " tap PAY TO CONTINUE\n";
+    for (int t = 119; t <= 200; ++t) script += std::to_string(t) + " tap GIVE UP\n";
+    nlohmann::json r;
+    const fs::path data = dir_ / "profile";
+    ASSERT_EQ(Race("arena:QuarryRing", script, r, data), 0);
+    ASSERT_TRUE(r.is_object()) << reportText;
+    EXPECT_EQ(r["arena"]["timeouts"], 2) << reportText;
+    EXPECT_EQ(r["arena"]["continues"], 1);
+    const int checkpoints = r["checkpoints"].get<int>();
+    ASSERT_GE(checkpoints, 1);
+    const int price = kFreshMoney - r["balanceBefore"].get<int>();
+    EXPECT_GE(price, 100) << "the continue was paid before the run";
+    EXPECT_LE(price, 100 * checkpoints);
+    EXPECT_EQ(price % 100, 0);
+    EXPECT_EQ(r["checkpointMoney"], 100 * checkpoints);
+    EXPECT_EQ(r["moneyPaid"], r["money"]);
+    EXPECT_EQ(r["balanceAfter"].get<int>(), kFreshMoney - price + r["money"].get<int>());
+
+    SaveStore store(data);
+    UserFinance finance;
+    ASSERT_TRUE(store.Load(UserBase::kFinanceKey, finance).ok());
+    EXPECT_EQ(finance.money, r["balanceAfter"].get<int>());
+}
+
 // Courses the throttle alone passes within the gold time: the licence's gold money the first
 // time, nothing once the cup is held; the player's licence record keeps the course and its cup.
 TEST_F(ModeRace, LicenceCoursePassedWithTheThrottlePaysItsCupOnce) {

@@ -321,3 +321,28 @@ TEST_F(ArenaTest, CancelWaitsForTheTimeOutAndTheIdleWindowEndsIt) {
     EXPECT_EQ(level->levelState, LevelState::Timeout);
     EXPECT_FLOAT_EQ(counter->m_time, 10);
 }
+
+// Below 6 s left the arena asks once for a rewarded video of its continue slot per Started
+// phase: again after a checkpoint reached in the roll-out has resumed the race.
+TEST_F(ArenaTest, ContinueVideoIsRequestedOncePerStartedPhase) {
+    Positions({100});  // too near: the fallback's 12 s
+    int& requests = GameAds::rewardedRequests[static_cast<int>(GameAds::RewardedSlot::Continue)];
+    requests = 0;
+    level->levelState = LevelState::Started;
+    level->Data->countDownTimer = 6.5f;
+    car->VelocityMagnitude = 5;
+    Frames(20);
+    EXPECT_EQ(requests, 0) << "more than 6 s left";
+    Frames(50);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(level->levelState, LevelState::Started);
+    Frames(300);
+    ASSERT_EQ(level->levelState, LevelState::Timeout);
+    EXPECT_EQ(requests, 1) << "once in this phase";
+    level->OnCheckpointTriggered(carBody);
+    ASSERT_EQ(level->levelState, LevelState::Started);
+    Frames(50 * 5);
+    EXPECT_EQ(requests, 1) << "12 s added: more than 6 s left";
+    Frames(50 * 2);
+    EXPECT_EQ(requests, 2) << "the resumed phase asks again";
+}
