@@ -13,7 +13,8 @@ constexpr long long kMaxMoney = 1'000'000'000;
 constexpr long long kMaxLaps = 100;
 constexpr float kMaxFactor = 100;
 constexpr float kMaxCountDown = 3600;  // s
-constexpr size_t kMaxEvents = 100;
+constexpr size_t kMaxEvents = 100;   // a season's
+constexpr size_t kMaxSeasons = 100;
 
 const std::initializer_list<std::string_view> kVehicleClasses = {"Rally2WD", "GroupB", "Crossover", "Rally4WD"};
 const std::initializer_list<std::string_view> kMissionTypes = {"Classic",  "TimeTrial", "Distance",
@@ -145,6 +146,8 @@ std::unique_ptr<CareerDB> CareerContent::Read(const nlohmann::json& doc, const C
         Unique(seasonIds, r, "id", obj->season->id);
         db->allSeasons.careerSeasons.push_back(std::move(obj));
     }
+    root.Check(db->allSeasons.careerSeasons.size() <= kMaxSeasons, "seasons",
+               "at most " + std::to_string(kMaxSeasons) + " seasons");
     root.Finish();
     return db;
 }
