@@ -11,7 +11,7 @@ class GameData;
 
 /// The result file of a `--play` race: at the race's first game over it writes one JSON object
 /// (the result record, the money parts, the balance before and after the race's payment, and
-/// the mode's own part: the career field, the arena's continues, the licence course's result),
+/// the mode's own section: the career field, the arena's continues, the licence course's result),
 /// whole or not at all, and then asks the run to end five seconds of game time later.
 class RaceReport {
 public:
@@ -33,7 +33,7 @@ public:
     static std::string Text(const std::string& mode, const std::string& track, int racers, const GameData& data,
                             int moneyBefore, int moneyAfter,
                             const nlohmann::ordered_json& details = nlohmann::ordered_json::object());
-    /// The mode's part of the report: the car driven ("vehicle"), then from the running race
+    /// The mode's section of the report: the car driven ("vehicle"), then from the running race
     /// "career" (season, event, each racer's rank and route progress), "arena" (time-outs and
     /// continues) or "licence" (the course and its result).
     nlohmann::ordered_json ModeDetails() const;
