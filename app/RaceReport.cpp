@@ -13,8 +13,15 @@
 #include "engine/core/Timing.h"
 #include "foundation/Delegates.h"
 #include "foundation/GameData.h"
+#include "foundation/License.h"
+#include "foundation/LicenseCourse.h"
+#include "foundation/LicenseCourseObj.h"
+#include "foundation/Vehicle.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "race/LicenseManager.h"
+#include "vehicles/ai/Ghost.h"
+#include "vehicles/car/VehicleController.h"
 
 namespace {
 const char* MissionName(MissionType m) {
@@ -29,14 +36,26 @@ const char* MissionName(MissionType m) {
     return "";
 }
 
-const char* CupName(const GameData& d) {
-    if (!d.wonCup) return "none";
-    switch (d.cup) {
+const char* CupTypeName(CupType cup) {
+    switch (cup) {
     case CupType::Gold: return "gold";
     case CupType::Silver: return "silver";
     case CupType::Bronz: return "bronze";
     }
     return "none";
+}
+
+const char* CupName(const GameData& d) { return d.wonCup ? CupTypeName(d.cup) : "none"; }
+
+const char* LicenseMissionName(LicenseMissionType m) {
+    switch (m) {
+    case LicenseMissionType::Drive: return "Drive";
+    case LicenseMissionType::Brake: return "Brake";
+    case LicenseMissionType::Apex: return "Apex";
+    case LicenseMissionType::Distance: return "Distance";
+    case LicenseMissionType::Race: return "Race";
+    }
+    return "";
 }
 
 // A float as the double with the same shortest decimal text, so the file reads "69.467026".
@@ -54,6 +73,7 @@ RaceReport::RaceReport(std::string path, std::string mode) : path_(std::move(pat
 
 RaceReport::~RaceReport() {
     if (!attached_) return;
+    if (sampleHook_ >= 0) Engine::Get().RemoveHook(sampleHook_);
     Delegates::OnLevelStateChanged.Unsubscribe(this);
     Delegates::OnFinanceChanged.Unsubscribe(this);
 }
@@ -64,6 +84,21 @@ void RaceReport::Attach() {
     lastMoney_ = Balance();
     Delegates::OnLevelStateChanged.Subscribe(this, [this](LevelState s) { OnLevelStateChanged(s); });
     Delegates::OnFinanceChanged.Subscribe(this, [this](PriceType t) { OnFinanceChanged(t); });
+    if (mode_ == "career") sampleHook_ = Engine::Get().AddHook(EnginePhase::EndOfFrame, [this] { SampleField(); });
+}
+
+void RaceReport::SampleField() {
+    LevelManager* lm = LevelManager::Instance;
+    if (!lm || lm->levelState != LevelState::Started || written_) return;
+    VehicleController* car = lm->Car();
+    if (!car) return;
+    // The player first, then the opponents in grid order, each with the rank the race gave.
+    field_.clear();
+    routeLength_ = car->wpTracker.PathLength;
+    field_.push_back({"player", car->Rank, car->ProgressDistance()});
+    for (size_t i = 0; i < lm->ais.size(); ++i)
+        if (const Ghost* ai = lm->ais[i] ? lm->ais[i]->aiController.get() : nullptr)
+            field_.push_back({"opponent" + std::to_string(i + 1), ai->Rank, ai->ProgressDistance()});
 }
 
 int RaceReport::Balance() const { return GameManager::Instance ? GameManager::Instance->finance.money : 0; }
@@ -79,13 +114,36 @@ void RaceReport::OnFinanceChanged(PriceType type) {
 void RaceReport::OnLevelStateChanged(LevelState state) {
     // A continue bought during the race is not the race's payment.
     if (state == LevelState::Started) paymentSeen_ = false;
-    if (state != LevelState::GameOver || written_ || !error_.empty()) return;
+    // An arena time-out followed by the start lights again is a continue.
+    if (state == LevelState::Timeout) {
+        ++timeouts_;
+        timedOut_ = true;
+    } else if (state == LevelState::Initialize && timedOut_) {
+        ++continues_;
+        timedOut_ = false;
+    } else if (state == LevelState::Started) {
+        timedOut_ = false;
+    }
+    if (state != LevelState::GameOver || written_ || pending_ || !error_.empty()) return;
+    if (mode_ != "licence") {
+        Write();
+        return;
+    }
+    // A course's result (time, cup, money, progress) is settled just after its game over.
+    pending_ = true;
+    Timing::CallDelayedRealtime(0.0f, [this] { Write(); });
+}
+
+void RaceReport::Write() {
+    pending_ = false;
+    if (written_ || !error_.empty()) return;
     LevelManager* lm = LevelManager::Instance;
     GameManager* gm = GameManager::Instance;
     if (!lm || !lm->Data || !gm) return;
     const int before = paymentSeen_ ? paidBefore_ : Balance();
     const int after = paymentSeen_ ? paidAfter_ : Balance();
-    const std::string text = Text(mode_, gm->levelTrackName(), lm->RacersNum(), *lm->Data, before, after);
+    const std::string text =
+        Text(mode_, gm->levelTrackName(), lm->RacersNum(), *lm->Data, before, after, ModeDetails());
     if (!WriteWhole(path_, text, error_)) {
         std::fprintf(stderr, "rally: cannot write %s: %s\n", path_.c_str(), error_.c_str());
         Engine::Get().RequestQuit();
@@ -96,7 +154,7 @@ void RaceReport::OnLevelStateChanged(LevelState state) {
 }
 
 std::string RaceReport::Text(const std::string& mode, const std::string& track, int racers, const GameData& d,
-                             int moneyBefore, int moneyAfter) {
+                             int moneyBefore, int moneyAfter, const nlohmann::ordered_json& details) {
     nlohmann::ordered_json j;
     j["mode"] = mode;
     j["track"] = track;
@@ -117,7 +175,49 @@ std::string RaceReport::Text(const std::string& mode, const std::string& track, 
     j["balanceBefore"] = moneyBefore;
     j["balanceAfter"] = moneyAfter;
     j["hiScore"] = d.isHiScore;
+    for (const auto& [key, value] : details.items()) j[key] = value;
     return j.dump(2) + "\n";
+}
+
+nlohmann::ordered_json RaceReport::ModeDetails() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    LevelManager* lm = LevelManager::Instance;
+    GameManager* gm = GameManager::Instance;
+    if (!lm || !gm) return out;
+    const Vehicle* vehicle = lm->VehicleData();
+    out["vehicle"] = vehicle ? vehicle->vehicleId : "";
+    if (mode_ == "career") {
+        nlohmann::ordered_json career;
+        career["season"] = gm->currentSeasonId();
+        career["event"] = gm->currentEventId();
+        // As the last frame of racing left them.
+        career["routeLength"] = Shortest(routeLength_);
+        nlohmann::ordered_json field = nlohmann::ordered_json::array();
+        for (const RacerSample& r : field_)
+            field.push_back({{"racer", r.racer}, {"rank", r.rank}, {"progress", Shortest(r.progress)}});
+        career["racers"] = field;
+        out["career"] = career;
+    } else if (mode_ == "arena") {
+        out["arena"] = {{"timeouts", timeouts_}, {"continues", continues_}};
+    } else if (mode_ == "licence") {
+        nlohmann::ordered_json licence;
+        const License* license = gm->currentLicense();
+        const LicenseCourse* course = gm->currentLicenseCourse();
+        licence["licence"] = license ? license->id : "";
+        licence["course"] = 0;
+        if (license && course)
+            for (size_t i = 0; i < license->courses.size(); ++i)
+                if (&license->courses[i] == course) licence["course"] = static_cast<int>(i) + 1;
+        licence["courseMission"] = course ? LicenseMissionName(course->missionType) : "";
+        const LicenseCourseObj* obj = lm->licenseManager ? lm->licenseManager->currentCourseObj.get() : nullptr;
+        licence["score"] = Shortest(obj ? obj->score : 0.0f);
+        licence["cup"] = obj && obj->wonCup ? CupTypeName(obj->cup) : "none";
+        licence["completed"] = obj && obj->completed;
+        licence["crashed"] = obj && obj->crashed;
+        licence["licenceCompleted"] = license && license->completed;
+        out["licence"] = licence;
+    }
+    return out;
 }
 
 namespace {

@@ -31,7 +31,9 @@
 #include "engine/save/SaveTransaction.h"
 #include "engine/ui/TouchInputBridge.h"
 #include "foundation/ContentError.h"
+#include "foundation/LicenseCourseObj.h"
 #include "race/GameManager.h"
+#include "race/LevelManager.h"
 #include "scenes/GameContent.h"
 #include "vehicles/devtools/DriveHarness.h"
 
@@ -120,7 +122,26 @@ void RallyApp::StartPlay() {
         report_ = std::make_unique<RaceReport>(options_.raceReport, request.mode);
         report_->Attach();
     }
+    if (request.mode == "licence") {
+        License* license = nullptr;
+        request.FindCourse(*gm, license, licenceCourse_);
+    }
     request.Start(*gm);
+}
+
+void RallyApp::StartLicenceCourse() {
+    if (!licenceCourse_ || licenceCourseStarted_) return;
+    LevelManager* lm = LevelManager::Instance;
+    GameManager* gm = GameManager::Instance;
+    if (!lm || !gm || !gm->isLicenseMode()) return;
+    std::vector<Ref<LicenseCourseObj>>* objs = lm->CurrentCourseObjs();
+    if (!objs) return;
+    for (const Ref<LicenseCourseObj>& obj : *objs) {
+        if (!obj || obj->course != licenceCourse_) continue;
+        licenceCourseStarted_ = true;
+        lm->SelectAndStartCourse(obj.get());
+        return;
+    }
 }
 
 void RallyApp::OnSceneLoaded(Scene* scene) {
@@ -295,6 +316,7 @@ int RallyApp::Run() {
     sigaction(SIGINT, &stop, &oldInt);
     const int watch = engine.AddHook(EnginePhase::EndOfFrame, [this] {
         if (stopSignal != 0 || OutputFailed()) Engine::Get().RequestQuit();
+        StartLicenceCourse();
     });
     if (!options_.screenshot.empty() && options_.frames > 0) {
         // The screenshot is of the last frame: ask for it before that frame renders.

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 class DriveHarness;
+struct LicenseCourse;
 class RaceReport;
 class RaceTelemetry;
 
@@ -22,6 +23,9 @@ private:
     void OnSceneLoaded(class Scene* scene);
     /// Sets up the --play race once the menu has loaded; a refused request ends the run (exit 2).
     void StartPlay();
+    /// A licence run: once the licence scene has bound its course objects, starts the asked
+    /// course as its detail window's go button would. Runs at the end of every frame until then.
+    void StartLicenceCourse();
     /// True once a file the run writes (telemetry, WAV, screenshot) has failed a write.
     bool OutputFailed() const;
     /// Closes the telemetry and the WAV file and reports every output that failed; false when one did.
@@ -35,6 +39,8 @@ private:
     int exitCode_ = 0;
     Ref<DriveHarness> drive_;
     bool playStarted_ = false;
+    LicenseCourse* licenceCourse_ = nullptr;  // the course a licence run waits to start
+    bool licenceCourseStarted_ = false;
     std::unique_ptr<RaceReport> report_;
     Ref<RaceTelemetry> raceTelemetry_;
 };

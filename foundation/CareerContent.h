@@ -11,5 +11,8 @@
 class CareerContent {
 public:
     static constexpr const char* kFile = "career.json";
+    /// Cars in a career race: the player and three opponents. Cup scores are finishing ranks
+    /// within this field.
+    static constexpr int kRacers = 4;
     static std::unique_ptr<CareerDB> Read(const nlohmann::json& doc, const ContentCatalogues& cat);
 };

@@ -1,4 +1,5 @@
 #include <exception>
+#include <vector>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "race/CounterUI.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "vehicles/ai/Ghost.h"
 #include "services/Analytics.h"
 #include "vehicles/camera/VehicleCamera.h"
 #include "vehicles/car/VehicleController.h"
@@ -90,9 +92,10 @@ void LevelManager::WatchReplayButton() {
     for (auto& ai : ais) {
         if (!ai) continue;
         if (recordAIForReplay) {
-            ai->PrepareReplay();
-            ai->ModeSettings();
+            // An opponent that reached the route's end is shown again; one without a run sits out.
+            if (ai->PrepareOpponentReplay()) ai->ModeSettings();
         } else if (GameObject* car = ai->go.get()) {
+            std::erase(racers, static_cast<IRacer*>(ai->aiController.get()));  // ranked no more
             Object::Destroy(car);
         }
     }

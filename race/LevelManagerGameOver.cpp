@@ -14,12 +14,16 @@
 #include "foundation/CareerDB.h"
 #include "foundation/Custom.h"
 #include "foundation/LevelValues.h"
+#include "foundation/License.h"
+#include "foundation/LicenseCourse.h"
+#include "foundation/LicenseCourseObj.h"
 #include "foundation/Operation.h"
 #include "foundation/Track.h"
 #include "foundation/Vehicle.h"
 #include "race/Cup3D.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "race/LicenseManager.h"
 #include "services/Analytics.h"
 #include "vehicles/ai/Ghost.h"
 #include "vehicles/camera/VehicleCamera.h"
@@ -57,9 +61,25 @@ void LevelManager::ModeStarted() {
     if (!Player) return;
     const ModeClass mode = CurrentGameMode();
     if (mode == ModeClass::LicenseMode) {
-        // The course's own start node, recording and ghost come with the licence courses.
-        if (Player->demo) Player->StartReplay();
-        else Player->SetActive(true, 0);
+        if (Player->demo) {
+            Player->StartReplay();
+            return;
+        }
+        // The car drives from the course's own start node.
+        const LicenseCourseObj* course = licenseManager ? licenseManager->currentCourseObj.get() : nullptr;
+        Player->SetActive(true, course ? course->startWaypointIndex : 0);
+        // A course without a demonstration records the player's run (it can become one).
+        if (Game() && !Game()->licenseCourseRecorded())
+            if (ObjectRecorder* recorder = Player->recorder.get()) {
+                recorder->setEnabled(true);
+                recorder->StartNewRecording(kRecordInterval);
+            }
+        if (licenseGhost) licenseGhost->StartPlayback();
+        const License* license = Game() ? Game()->currentLicense() : nullptr;
+        const LicenseCourse* current = Game() ? Game()->currentLicenseCourse() : nullptr;
+        const std::string name = license ? license->licenseName : std::string();
+        const int number = current ? current->index + 1 : 0;
+        Report([&](Analytics& a) { a.LisansBasladi(name, number); });
         return;
     }
     Player->SetActive(true, 0);
@@ -67,7 +87,7 @@ void LevelManager::ModeStarted() {
         resultEvaluated = false;  // a replay closes with its own game over
         Player->StartReplay();
         for (auto& ai : ais)
-            if (ai) ai->StartReplay();
+            if (ai && ai->demo) ai->StartReplay();  // those without a run sit the replay out
         return;
     }
     ObjectRecorder* recorder = Player->recorder.get();
@@ -135,9 +155,18 @@ void LevelManager::OnFinishTriggered() {
 void LevelManager::OnReplayStateChanged(ReplayState replayState) {
     if (replayState != ReplayState::Aborted && replayState != ReplayState::PlaybackFinished) return;
     if (!Player || !Player->demo) return;
-    // A licence demonstration ends in Started; what follows it comes with the licence courses.
-    if (CurrentGameMode() == ModeClass::LicenseMode && levelState != LevelState::Started) return;
+    if (CurrentGameMode() != ModeClass::LicenseMode) {
+        ChangeLevelState(LevelState::GameOver);
+        return;
+    }
+    // The end of a licence demonstration: it counts as a gold run; a course already passed
+    // moves on, any other returns to its detail window.
+    if (levelState != LevelState::Started) return;
     ChangeLevelState(LevelState::GameOver);
+    if (Data) Data->gameTime = GoldScore();
+    const LicenseCourse* course = Game() ? Game()->currentLicenseCourse() : nullptr;
+    if (course && course->completed) GoToNextCourse();
+    else if (licenseManager) licenseManager->ShowCourseDetail();
 }
 
 void LevelManager::ModeGameOver() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/MeshLibrary.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -242,10 +243,13 @@ void LevelManager::SpawnAIs() {
         slot->aiController = driver;
         slot->go = car;
         slot->Self = car ? car->transform() : nullptr;
-        // The dealt body's name (ghostMeshes[i]) is resolved by the scenes' car builder, which the
-        // race cannot reach; the opponent keeps its template's body meanwhile.
-        if (MeshFilter* filter = car ? car->GetComponentInChildren<MeshFilter>(true) : nullptr)
-            slot->mesh = filter->sharedMesh();
+        // The dealt body; a name without a mesh keeps the template's body.
+        slot->mesh = MeshLibrary::Find(db->ghostMeshes[i]);
+        if (!slot->mesh) {
+            Log::Error("content: no opponent mesh '" + db->ghostMeshes[i] + "'");
+            if (MeshFilter* filter = car ? car->GetComponentInChildren<MeshFilter>(true) : nullptr)
+                slot->mesh = filter->sharedMesh();
+        }
         slot->Reset();
         slot->Reposition();
         slot->speedFactor = 0.8f + 0.05f * static_cast<float>(i);
@@ -322,7 +326,7 @@ AIComponent* LevelManager::FindAIComponent(const GameObject* go) const {
 ModeClass LevelManager::CurrentGameMode() const { return Game() ? Game()->currentGameMode() : ModeClass::None; }
 
 std::vector<Ref<Transform>>* LevelManager::Spawnpoints() {
-    // The licence manager keeps one start per course; its list comes with the licence courses.
+    // A licence scene has no spawn grid: each course object keeps its own start.
     if (CurrentGameMode() == ModeClass::LicenseMode) return nullptr;
     return &m_spawnpoints;
 }

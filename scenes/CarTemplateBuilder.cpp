@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/MeshLibrary.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
+#include "vehicles/ai/Ghost.h"
+#include "vehicles/replay/ObjectRecorder.h"
+#include "vehicles/replay/ObjectReplayer.h"
 #include "vehicles/car/CarParts.h"
 #include "vehicles/car/CarTemplateTuning.h"
 
@@ -26,6 +30,9 @@ int Layer(const char* name) {
     }
     return l;
 }
+
+// Height of the opponent's ray points over its origin, m.
+constexpr float kRayPointHeight = 0.09f;
 
 GameObject* Child(const std::string& name, Transform* parent, Vector3 local = {}) {
     GameObject* go = GameObject::Create(name, parent);
@@ -305,9 +312,16 @@ void CarTemplateBuilder::BuildOpponent(GameObject& root) {
     GameObject* body = Child("Body", pivot->transform());
     body->AddComponent<MeshFilter>(OpponentMesh(OpponentMeshNames().front()));
     body->AddComponent<MeshRenderer>(MakeMaterial(Shader::CarPaint, {0.85f, 0.85f, 0.85f}, "AIBody"));
-    Child("{RP1}", rt, {-d.trackWidth / 2, 0.3f, -d.wheelBase / 2});
-    Child("{RP2}", rt, {d.trackWidth / 2, 0.3f, -d.wheelBase / 2});
+    // The driver's ground rays hold their points about 9 cm over the road: the origin then sits on it.
+    Child("{RP1}", rt, {-d.trackWidth / 2, kRayPointHeight, -d.wheelBase / 2});
+    Child("{RP2}", rt, {d.trackWidth / 2, kRayPointHeight, -d.wheelBase / 2});
     root.SetLayerRecursively(Layer("AI"));
+    // Its run is recorded and played back when the race records the opponents.
+    root.AddComponent<ObjectRecorder>();
+    root.AddComponent<ObjectReplayer>();
+    auto* driver = root.AddComponent<Ghost>();
+    driver->roadLayer = LayerMask::GetMask({"Road", "Default"});  // the road and the ground beside it
+    driver->obstacleLayer = LayerMask::GetMask({"Offroad"});      // barriers and tunnel walls
 }
 
 std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content) {
@@ -330,6 +344,8 @@ std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content
             registered.push_back(v.ghostPrefab);
         }
     }
+    // The race deals the opponents' bodies by name.
+    for (const std::string& name : OpponentMeshNames()) MeshLibrary::Register(name, OpponentMesh(name));
     const std::string opponent = db.ghostPrefab.empty() ? std::string(kOpponentPrefab) : db.ghostPrefab;
     Prefab::Register(opponent, [](GameObject& root) { BuildOpponent(root); });
     registered.push_back(opponent);

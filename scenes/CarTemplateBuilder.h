@@ -14,7 +14,8 @@ class GameObject;
 /// "LensFlare" (mesh "1"), "FogLight" and "Exhaust"; four wheels front left, front right, rear
 /// left, rear right ("WheelFL".."WheelRR", each with its "..._Visual" sibling); the bones
 /// "FrontViewPos", "BackViewPos", "ArcadeCamPos", "RallyCamPos", "DriverFrontPos", "DustPivot".
-/// Opponent: kinematic root with "{BodyPivot}" (holding the body mesh filter), "{RP1}", "{RP2}".
+/// Opponent: kinematic root with its AI driver, "{BodyPivot}" (holding the body mesh filter),
+/// "{RP1}", "{RP2}"; its body meshes are also registered by name in the mesh library.
 class CarTemplateBuilder {
 public:
     static constexpr const char* kOpponentPrefab = "AIOpponentCar";

@@ -10,9 +10,13 @@
 #include "foundation/Delegates.h"
 #include "foundation/GameSettings.h"
 #include "foundation/Layers.h"
+#include "foundation/ModeCore.h"
+#include "foundation/ModeDB.h"
+#include "foundation/TrackObj.h"
 #include "race/GameManager.h"
 #include "scenes/BootScenes.h"
 #include "scenes/CarTemplateBuilder.h"
+#include "scenes/LicenseSceneBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "vehicles/controls/InputManager.h"
 #include "vehicles/wheels/TireMarksRenderer.h"
@@ -59,6 +63,24 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
         if (def->vehicleId != id) throw ContentError(file, "vehicleId", "must be '" + id + "' as in vehicles.json");
         c->cars.push_back(std::move(def));
     }
+    // Licence scenes: one per licence, its courses laid out in the licence's order and kinds.
+    for (const auto& obj : c->settings.assets.licenseDB->licenseObjs) {
+        const License& l = obj->license;
+        const std::string file = "licenses/" + l.sceneName + ".json";
+        auto def = std::make_shared<LicenseSceneDefinition>(LicenseSceneDefinition::Parse(ReadText(dir, file), file));
+        if (def->road.sceneName != l.sceneName)
+            throw ContentError(file, "sceneName", "must be '" + l.sceneName + "' as in licenses.json");
+        if (def->courses.size() != l.courses.size())
+            throw ContentError(file, "courses", "licence '" + l.id + "' has " + std::to_string(l.courses.size()) +
+                                                    " courses in licenses.json, the scene lays out " +
+                                                    std::to_string(def->courses.size()));
+        for (size_t i = 0; i < l.courses.size(); ++i)
+            if (def->courses[i].missionType != l.courses[i].missionType)
+                throw ContentError(file, "courses[" + std::to_string(i) + "].missionType",
+                                   "must be the missionType of course " + std::to_string(i) + " of licence '" + l.id +
+                                       "' in licenses.json");
+        c->licenseScenes.push_back(std::move(def));
+    }
     for (size_t i = 0; i < vehicles.ghostMeshes.size(); ++i)
         if (!CarTemplateBuilder::OpponentMesh(vehicles.ghostMeshes[i]))
             throw ContentError("vehicles.json", "ghostMeshes[" + std::to_string(i) + "]",
@@ -67,6 +89,19 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
     std::vector<std::string> leaderboards;
     c->settings.assets.Init(leaderboards);
     c->settings.assets.vehicleDB->prepared = true;
+    // An arena race moves its checkpoint between the track's positions: a track the Arena mode
+    // lists (linked to its record by Init) cannot do without them.
+    for (const ModeCore* core : c->settings.assets.modeDB->modes) {
+        if (!core || core->modeType != ModeClass::Arena) continue;
+        for (const ModeTrackInfo& info : core->trackInfos) {
+            if (!info.trackObj) continue;
+            const std::string& scene = info.trackObj->m_track.sceneName;
+            for (const auto& def : c->tracks)
+                if (def->sceneName == scene && def->arenaCheckpoints.empty())
+                    throw ContentError("tracks/" + scene + ".json", "arenaCheckpoints",
+                                       "an Arena track needs at least one checkpoint position");
+        }
+    }
     return c;
 }
 
@@ -77,6 +112,7 @@ GameContent& GameContent::Install(const std::string& dir) {
     Layers::Init();
     BootScenes::Register(content);
     TrackSceneBuilder::Register(content->tracks);
+    LicenseSceneBuilder::Register(content->licenseScenes);
     CarTemplateBuilder::Register(*content);
     return *content;
 }
@@ -93,6 +129,12 @@ AllSettings GameContent::NewSettings() const { return ContentLoader::Build(files
 std::vector<std::string> GameContent::TrackNames() const {
     std::vector<std::string> names;
     for (const auto& t : tracks) names.push_back(t->sceneName);
+    return names;
+}
+
+std::vector<std::string> GameContent::LicenseSceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& l : licenseScenes) names.push_back(l->road.sceneName);
     return names;
 }
 

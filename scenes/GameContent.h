@@ -6,12 +6,13 @@
 #include "foundation/AllSettings.h"
 #include "foundation/ContentLoader.h"
 #include "scenes/CarDefinition.h"
+#include "scenes/LicenseSceneDefinition.h"
 #include "scenes/TrackDefinition.h"
 
 /// Everything the game reads from its content dir, loaded once: the layer names, the parsed
 /// catalogues and their records (indexed), and the track and car definitions. Installing it
 /// applies the layer names and registers the opening and menu scenes, one scene per track and
-/// the car templates. Any bad file throws a ContentError "file: field: reason".
+/// per licence, and the car templates. Any bad file throws a ContentError "file: field: reason".
 class GameContent {
 public:
     std::string dir;
@@ -22,6 +23,8 @@ public:
     /// In the order of tracks.json and vehicles.json.
     std::vector<std::shared_ptr<const TrackDefinition>> tracks;
     std::vector<std::shared_ptr<const CarDefinition>> cars;
+    /// One per licence of licenses.json, in its order (licenses/<sceneName>.json).
+    std::vector<std::shared_ptr<const LicenseSceneDefinition>> licenseScenes;
 
     /// Reads and checks every content file of dir.
     static std::shared_ptr<GameContent> Load(const std::string& dir);
@@ -36,6 +39,8 @@ public:
     AllSettings NewSettings() const;
     /// The names of the registered track scenes, in catalogue order.
     std::vector<std::string> TrackNames() const;
+    /// The names of the registered licence scenes, in catalogue order.
+    std::vector<std::string> LicenseSceneNames() const;
 
     /// Puts the game's mutable statics back to their start-up values: the event hub, the
     /// input flags, the tyre marks and the manager's shared state (between tests and runs).

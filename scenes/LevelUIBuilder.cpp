@@ -21,7 +21,10 @@
 #include "race/HUDText.h"
 #include "race/Intro.h"
 #include "race/LevelManager.h"
+#include "race/LicenseUIManager.h"
 #include "race/TimeUpWindowUI.h"
+#include "race/TryAgainCancelButton.h"
+#include "race/TryAgainCounter.h"
 #include "vehicles/controls/ControlButton.h"
 
 namespace {
@@ -91,14 +94,20 @@ struct Kit {
         l->setText(text);
         return l;
     }
-    // A labelled button that calls `action` on the level manager when clicked.
-    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, LevelManager& lm,
-                   void (LevelManager::*action)(), int w = 300) const {
+    // A labelled button that calls `action` on `target` when clicked.
+    template <class C>
+    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, C& target,
+                   void (C::*action)(), int w = 300) const {
+        Button* b = Action(text, parent, sprite, x, y, w);
+        b->onClick.emplace_back(&target, action);
+        return b;
+    }
+    // A labelled button without a call yet.
+    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, int w = 300) const {
         Sprite* s = Image(text, parent, sprite, x, y, w, 100, Color::white(), 2);
         s->gameObject()->AddComponent<HitBox>();
         s->ResizeCollider();
         Button* b = s->gameObject()->AddComponent<Button>();
-        b->onClick.emplace_back(&lm, action);
         Label("Label", s->gameObject(), text, 0, 0, w - 30, 44, 3, Color{0.1f, 0.1f, 0.12f, 1});
         return b;
     }
@@ -212,13 +221,20 @@ void BuildLights(const Kit& k, LevelManager& lm, GameObject* root, int count) {
 
 void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     MenuTree* timeUp = k.Window("TimeUpWindow", root, "TIME UP", 20);
-    auto* tu = timeUp->gameObject()->AddComponent<TimeUpWindowUI>();
-    tu->watchVideoButton = Kit::Label("WatchVideo", timeUp->gameObject(), "Watch a video to continue", 0, 60, 900, 44)->gameObject();
-    GameObject* purchase = Kit::Label("Purchase", timeUp->gameObject(), "Pay to continue", 0, 60, 900, 44)->gameObject();
-    purchase->SetActive(false);
-    tu->purchaseButton = purchase;
-    k.Action("EXIT", timeUp->gameObject(), "button_orange", -180, -200, lm, &LevelManager::ExitButton);
-    k.Action("RETRY", timeUp->gameObject(), "button_green", 180, -200, lm, &LevelManager::ReloadButton);
+    GameObject* window = timeUp->gameObject();
+    auto* tu = window->AddComponent<TimeUpWindowUI>();
+    tu->watchVideoButton = Kit::Label("WatchVideo", window, "Watch a video to continue", 0, 90, 900, 44)->gameObject();
+    Button* pay = k.Action("PAY TO CONTINUE", window, "button_green", 0, 90, 460);
+    pay->onClick.emplace_back(tu, &TimeUpWindowUI::PurchaseContinue);
+    pay->gameObject()->SetActive(false);
+    tu->purchaseButton = pay->gameObject();
+    // The seconds left to choose; when they run out the run ends.
+    tu->counter = Kit::Label("Counter", window, "10", 0, -50, 200, 64)->gameObject()->AddComponent<TryAgainCounter>();
+    k.Action("EXIT", window, "button_orange", -330, -200, lm, &LevelManager::ExitButton);
+    Button* giveUp = k.Action("GIVE UP", window, "button", 0, -200);
+    auto* cancel = giveUp->gameObject()->AddComponent<TryAgainCancelButton>();
+    giveUp->onClick.emplace_back(cancel, &TryAgainCancelButton::OnClick);
+    k.Action("RETRY", window, "button_green", 330, -200, lm, &LevelManager::ReloadButton);
     lm.timeUpPanel = timeUp;
 
     MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);
@@ -230,6 +246,20 @@ void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
     GameManager* gm = GameManager::Instance;
     next->gameObject()->SetActive(gm && gm->isCareerMode());
     lm.gameOverPanel = results;
+}
+
+// The licence scene's four windows under their manager, which is shown only while one is open.
+// The windows carry their titles; the result window's next button moves on to the next course.
+void BuildLicenseWindows(const Kit& k, LevelManager& lm, GameObject* root) {
+    GameObject* node = Kit::Node("LicenseUI", root);
+    auto* ui = node->AddComponent<LicenseUIManager>();
+    ui->detailWindow = k.Window("CourseDetailWindow", node, "COURSE", 30);
+    ui->resultWindow = k.Window("CourseResultWindow", node, "COURSE OVER", 30);
+    k.Action("NEXT", ui->resultWindow->gameObject(), "button_green", 0, -200, *ui, &LicenseUIManager::NextButtonClicked);
+    ui->licenseFinishedWindow = k.Window("LicenseFinishedWindow", node, "LICENCE PASSED", 30);
+    ui->licenseBonusWindow = k.Window("LicenseBonusWindow", node, "BONUS CAR", 30);
+    node->SetActive(false);
+    lm.licenseUIManager = ui;
 }
 
 void BuildCover(const Kit& k, LevelManager& lm, GameObject* root) {
@@ -258,6 +288,7 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     BuildReplayGroup(k, lm, replay);
     BuildLights(k, lm, root, startLights);
     BuildWindows(k, lm, root);
+    BuildLicenseWindows(k, lm, root);
     BuildCover(k, lm, root);
     return root;
 }

@@ -19,6 +19,7 @@ constexpr float kMaxHeight = 5'000;       // m, y
 constexpr float kMaxRouteLength = 50'000; // m along the control points
 constexpr long long kMaxProps = 5'000;    // trees, rocks and cones each
 constexpr float kMaxFogDistance = 50'000; // m
+constexpr size_t kMaxArenaCheckpoints = 200;
 
 // Reads a colour keeping the definition's own wording for a malformed one.
 void ReadColor(ContentReader& r, std::string_view key, Color& out) {
@@ -43,7 +44,10 @@ TrackDefinition TrackDefinition::Load(const std::string& path) {
 }
 
 TrackDefinition TrackDefinition::Parse(const std::string& text, const std::string& source) {
-    const json j = ContentReader::ParseDefinition(source, text);
+    return FromJson(ContentReader::ParseDefinition(source, text), source);
+}
+
+TrackDefinition TrackDefinition::FromJson(const json& j, const std::string& source) {
     ContentReader r(source, j);
     TrackDefinition d;
     if (!r.Has("sceneName") || !r.Raw("sceneName").is_string() || r.Raw("sceneName").get<std::string>().empty())
@@ -123,6 +127,19 @@ TrackDefinition TrackDefinition::Parse(const std::string& text, const std::strin
         p.Read("rocks", d.rocks, 0, kMaxProps);
         p.Read("cones", d.cones, 0, kMaxProps);
         p.Finish();
+    }
+    if (r.Has("arenaCheckpoints")) {
+        const json& list = r.Raw("arenaCheckpoints");
+        if (!list.is_array()) r.Fail("arenaCheckpoints", "must be a list of distances along the route (m)");
+        r.Check(list.size() <= kMaxArenaCheckpoints, "arenaCheckpoints",
+                "at most " + std::to_string(kMaxArenaCheckpoints) + " positions");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = r.FieldPath("arenaCheckpoints[" + std::to_string(i) + "]");
+            const float dist = r.NumberAt(list[i], at);
+            if (!(dist >= 0 && dist <= length)) throw ContentError(source, at, "must lie on the route: 0.." +
+                                                                   std::to_string(static_cast<int>(length)) + " m");
+            d.arenaCheckpoints.push_back(dist);
+        }
     }
     // Any count is read; a race scene refuses fewer than three when it is built.
     if (r.Has("startLights")) r.Read("startLights", d.startLights, 0, 4);

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 
@@ -26,6 +28,9 @@ struct TrackDefinition {
     float fogStart = 80, fogEnd = 600;
     std::vector<Tunnel> tunnels;
     int seed = 1, trees = 0, rocks = 0, cones = 0;
+    /// Where the arena checkpoint may be placed: distances along the route in metres, measured
+    /// from the first centre-line point (an arena race needs at least one).
+    std::vector<float> arenaCheckpoints;
     /// Start lights of the race (the fourth, when present, is the "go" light).
     int startLights = 4;
 
@@ -33,4 +38,6 @@ struct TrackDefinition {
     static TrackDefinition Load(const std::string& path);
     /// The same from JSON text (`source` names it in errors).
     static TrackDefinition Parse(const std::string& text, const std::string& source);
+    /// The same from a parsed root object.
+    static TrackDefinition FromJson(const nlohmann::json& root, const std::string& source);
 };

@@ -29,12 +29,11 @@
 #include "scenes/TrackMarker.h"
 
 namespace {
-constexpr float kSampleSpacing = 3.0f;     // road mesh and collider resolution, m
+constexpr float kSampleSpacing = TrackSceneBuilder::kSampleSpacing;
 constexpr float kShoulder = 5.0f;          // drivable ground beside the road, m
 constexpr float kBarrierOffset = 4.5f;     // barrier distance from the road edge, m
 constexpr float kWaypointSpacing = 20.0f;  // m
 constexpr float kReplaySpacing = 110.0f;   // m
-constexpr float kCheckpointGap = 125.0f;   // arena positions stay further apart than 120 m
 constexpr float kGridGap = 7.0f;           // m between grid rows
 constexpr int kGridSlots = 6;
 
@@ -316,12 +315,6 @@ MeshPtr RockMesh() {
     return mb.Build("Rock");
 }
 
-MeshPtr ConeMesh() {
-    MeshBuilder mb;
-    mb.Box({0, 0.03f, 0}, {0.4f, 0.06f, 0.4f}, {0.1f, 0.1f, 0.1f});
-    mb.Cone({0, 0.06f, 0}, 0.16f, 0.64f, 10, {1.0f, 0.45f, 0.05f});
-    return mb.Build("TrafficCone");
-}
 
 // A spot beside the road at least `clearance` metres from any part of it; false when none found.
 bool PropSpot(Context& c, float minOff, float maxOff, float clearance, Vector3& out, float& yaw) {
@@ -343,8 +336,8 @@ bool PropSpot(Context& c, float minOff, float maxOff, float clearance, Vector3& 
 void BuildProps(Context& c) {
     GameObject* parent = Child("Props", c.root);
     const float hw = c.halfWidth;
-    const int plant = Layer("Plant"), offroad = Layer("Offroad"), duba = Layer("Duba");
-    MeshPtr tree = TreeMesh(c.def.surface == Surface::Snow), rock = RockMesh(), cone = ConeMesh();
+    const int plant = Layer("Plant"), offroad = Layer("Offroad");
+    MeshPtr tree = TreeMesh(c.def.surface == Surface::Snow), rock = RockMesh(), cone = TrackSceneBuilder::ConeMesh();
     MaterialPtr white = MakeMaterial(Shader::Lit, Color::white(), "Props");
     auto visual = [&](GameObject* go, const MeshPtr& m) {
         go->AddComponent<MeshFilter>(m);
@@ -381,15 +374,7 @@ void BuildProps(Context& c) {
         auto s = c.curve.At(d);
         float side = (group % 2) ? 1.0f : -1.0f;
         Vector3 p = s.position + s.right * (side * (hw + 1.5f)) + Vector3{0, GroundDrop(hw + 1.5f, hw), 0};
-        GameObject* go = Child("Cone_" + std::to_string(i), parent->transform(), p, c.Along(s));
-        go->setLayer(duba);
-        visual(go, cone);
-        go->AddComponent<BoxCollider>(Vector3{0.4f, 0.7f, 0.4f}, Vector3{0, 0.35f, 0});
-        // Loose, light bodies: a car knocks a cone away instead of stopping dead against it.
-        // A cone at rest sleeps, so standing cones cost no contact work; a car wakes it.
-        auto* rb = go->AddComponent<Rigidbody>();
-        rb->setMass(4.0f);
-        rb->setSleepThreshold(0.15f);
+        TrackSceneBuilder::MakeCone(Child("Cone_" + std::to_string(i), parent->transform(), p, c.Along(s)), cone, white);
     }
 }
 
@@ -456,15 +441,10 @@ void BuildArenaCheckpoints(Context& c) {
     GameObject* parent = Child("ArenaCheckSpawnpoints", c.root);
     parent->setTag("ArenaCheckSpawnpointsParent");
     c.layout->arenaSpawnpointsParent = parent->transform();
-    std::vector<Vector3> taken;
+    // The positions the arena checkpoint moves between, from the track file (in its order).
     int index = 0;
-    const float end = c.curve.closed() ? c.curve.length() : c.curve.length() - 30.0f;
-    for (float d = 150.0f; d < end; d += 10.0f) {
+    for (float d : c.def.arenaCheckpoints) {
         auto s = c.curve.At(d);
-        bool far = std::all_of(taken.begin(), taken.end(),
-                               [&](Vector3 q) { return Vector3::Distance(q, s.position) > kCheckpointGap; });
-        if (!far || c.InTunnel(d, 30.0f)) continue;
-        taken.push_back(s.position);
         Child("CheckSpawn_" + std::to_string(index++), parent->transform(), s.position + Vector3{0, 1, 0}, c.Along(s));
     }
     auto first = c.curve.At(StartDistance(c) + 110.0f);
@@ -614,7 +594,32 @@ void ApplyRenderSettings(const TrackDefinition& def) {
 }
 }  // namespace
 
+MeshPtr TrackSceneBuilder::ConeMesh() {
+    MeshBuilder mb;
+    mb.Box({0, 0.03f, 0}, {0.4f, 0.06f, 0.4f}, {0.1f, 0.1f, 0.1f});
+    mb.Cone({0, 0.06f, 0}, 0.16f, 0.64f, 10, {1.0f, 0.45f, 0.05f});
+    return mb.Build("TrafficCone");
+}
+
+void TrackSceneBuilder::MakeCone(GameObject* go, const MeshPtr& mesh, const MaterialPtr& material) {
+    go->setLayer(Layer("Duba"));
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>(material);
+    go->AddComponent<BoxCollider>(Vector3{0.4f, 0.7f, 0.4f}, Vector3{0, 0.35f, 0});
+    // Loose, light bodies: a car knocks a cone away instead of stopping dead against it.
+    // A cone at rest sleeps, so standing cones cost no contact work; a car wakes it.
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->setMass(4.0f);
+    rb->setSleepThreshold(0.15f);
+}
+
 GameObject* TrackSceneBuilder::Build(const TrackDefinition& def) {
+    GameObject* root = BuildTrack(def, true);
+    RaceSceneBuilder::Build(def, *root->GetComponent<TrackLayout>(), root);
+    return root;
+}
+
+GameObject* TrackSceneBuilder::BuildTrack(const TrackDefinition& def, bool withFinish) {
     GameObject* root = GameObject::Create("Track");
     auto* layout = root->AddComponent<TrackLayout>();
     Context c{def, TrackCurve(def.centerLine, def.closed, kSampleSpacing), def.roadWidth * 0.5f, layout,
@@ -631,12 +636,11 @@ GameObject* TrackSceneBuilder::Build(const TrackDefinition& def) {
     BuildProps(c);
     BuildRoute(c);
     BuildSpawnpoints(c);
-    BuildFinish(c);
+    if (withFinish) BuildFinish(c);
     BuildArenaCheckpoints(c);
     BuildSigns(c);
     BuildReplayPoints(c);
     BuildLightAndCamera(c);
-    RaceSceneBuilder::Build(def, *layout, root);
     return root;
 }
 

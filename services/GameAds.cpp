@@ -351,6 +351,21 @@ const std::string& GameAds::GetVideoNetworkRewardedPlacement(RewardedType type) 
     return videoNetworkRewardedGameOverPlacement;
 }
 
+bool GameAds::IsRewardedReady(RewardedType type) const {
+    if (RewardedReadyNetwork == FIRST_NETWORK) return firstNetworkRewardedInstance && firstNetworkRewardedInstance->IsLoaded();
+    if (RewardedReadyNetwork == VIDEO_NETWORK)
+        return PlatformServices::videoAds().IsReady(GetVideoNetworkRewardedPlacement(type));
+    return false;
+}
+
+bool GameAds::RewardedReady(RewardedSlot slot) {
+    if (!Instance) return false;
+    RewardedType type = RewardedType::GameOver;
+    if (slot == RewardedSlot::Continue) type = RewardedType::Arena;
+    else if (slot == RewardedSlot::FreeCoins) type = RewardedType::Free;
+    return Instance->IsRewardedReady(type);
+}
+
 void GameAds::DeliverRewardedLoaded(bool loaded) {
     OnRewardedLoaded.Raise(loaded);
     OnRewardedLoaded.Clear();

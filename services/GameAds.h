@@ -129,6 +129,9 @@ public:
     std::string GetFirstNetworkRewardedUnit(RewardedType type) const;
     /// The video-network placement of a rewarded slot.
     const std::string& GetVideoNetworkRewardedPlacement(RewardedType type) const;
+    /// A rewarded video of the slot can be shown now: the network that loaded one still has it
+    /// (the first network's shared object whatever the slot, the video network's slot placement).
+    bool IsRewardedReady(RewardedType type) const;
 
     // Entry points of the race. The banner ones act on the manager when there is one;
     // interstitials and rewarded videos are not served yet, so their callbacks run at once.
@@ -144,11 +147,26 @@ public:
     }
     /// Preloads an interstitial.
     static void RequestInterstitial(bool preload) { (void)preload; }
+    /// Preloads the licence-course interstitial.
+    static void RequestStaticInterstitial() { ++staticInterstitialRequests; }
+    /// Offers the licence-course interstitial; onClosed runs when it closes, or at once when none
+    /// is shown. Returns whether one was shown.
+    static bool ShowStaticInterstitial(const std::function<void()>& onClosed) {
+        ++staticInterstitialOffers;
+        if (onClosed) onClosed();
+        return false;
+    }
+    /// Licence-course interstitial preloads and offers so far (the race's tests count them).
+    static inline int staticInterstitialRequests = 0, staticInterstitialOffers = 0;
     /// Requests a rewarded video for a slot; onLoaded(ready) reports whether one loaded.
     static void RequestRewarded(RewardedSlot slot, const std::function<void(bool)>& onLoaded) {
-        (void)slot;
+        ++rewardedRequests[static_cast<int>(slot)];
         if (onLoaded) onLoaded(false);
     }
+    /// Rewarded requests so far, by slot (the race's tests count them).
+    static inline int rewardedRequests[3] = {};
+    /// A rewarded video of the race's slot is ready on the manager; false without a manager.
+    static bool RewardedReady(RewardedSlot slot);
     /// Calls of HideBanner so far (the race's tests count them).
     static inline int hideBannerCalls = 0;
 

@@ -57,22 +57,32 @@ TEST(Boot, WindowedRunWithoutADisplayStopsWithAnError) {
 // with exit code 1 and a line naming file and field; so does a dir without content.
 TEST(Boot, BadContentDirExitsWithOneNamingFileAndField) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("rally_boot_content_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(RALLY_CONTENT_DIR, dir, fs::copy_options::recursive);
-    {
-        std::ifstream in(dir / "settings.json");
+    const fs::path base = fs::temp_directory_path() / ("rally_boot_content_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    // A copy of the shipped content with one text of one file replaced.
+    auto edited = [&](const std::string& name, const std::string& file, const std::string& from, const std::string& to) {
+        const fs::path dir = base / name;
+        fs::create_directories(base);
+        fs::copy(RALLY_CONTENT_DIR, dir, fs::copy_options::recursive);
+        std::ifstream in(dir / file);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string from = "\"volume\": 0.6";
-        ASSERT_NE(text.find(from), std::string::npos);
-        text.replace(text.find(from), from.size(), "\"volume\": 1e400");
-        std::ofstream(dir / "settings.json") << text;
-    }
+        EXPECT_NE(text.find(from), std::string::npos) << file;
+        if (text.find(from) != std::string::npos) text.replace(text.find(from), from.size(), to);
+        std::ofstream(dir / file) << text;
+        return dir.string();
+    };
+    const std::string volume = edited("volume", "settings.json", "\"volume\": 0.6", "\"volume\": 1e400");
+    // Arena tracks without the positions their checkpoint moves between: no list, an empty one.
+    const std::string positions = R"("arenaCheckpoints": [250, 400, 550, 700, 850, 1000, 1150, 1300, 1450, 1600, 1750, 1900],)";
+    const std::string noList = edited("nolist", "tracks/QuarryRing.json", positions, "");
+    const std::string emptyList = edited("emptylist", "tracks/FrozenLake.json", positions, R"("arenaCheckpoints": [],)");
     const struct {
         std::string dir, expected;
     } cases[] = {
-        {dir.string(), "rally: bad content: settings.json: options.volume: number out of range\n"},
-        {(dir / "missing").string(), "rally: bad content: layers.json: cannot open"},
+        {volume, "rally: bad content: settings.json: options.volume: number out of range\n"},
+        {(base / "missing").string(), "rally: bad content: layers.json: cannot open"},
+        {noList, "rally: bad content: tracks/QuarryRing.json: arenaCheckpoints: an Arena track needs at least one"},
+        {emptyList, "rally: bad content: tracks/FrozenLake.json: arenaCheckpoints: an Arena track needs at least one"},
     };
     for (const auto& c : cases) {
         Engine::Get().ResetForTests();
@@ -86,6 +96,6 @@ TEST(Boot, BadContentDirExitsWithOneNamingFileAndField) {
         EXPECT_EQ(code, 1) << c.dir;
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
     }
-    fs::remove_all(dir);
+    fs::remove_all(base);
     Engine::Get().ResetForTests();
 }

@@ -163,6 +163,8 @@ TEST_F(RallyProcess, FlythroughWithoutCameraOrRouteFails) {
 // A race that cannot be played is refused with the choices that can (exit 2), before any race.
 TEST_F(RallyProcess, BadPlayRequestsAreRefusedWithTheValidChoices) {
     const std::string tracks = "training:ForestCircuit, training:CanyonRoute, training:GlacierPass, training:HarbourSprint";
+    std::string clubman;
+    for (int i = 1; i <= 5; ++i) clubman += (i > 1 ? ", " : "") + std::string("career:Clubman/Clubman") + std::to_string(i);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -170,10 +172,17 @@ TEST_F(RallyProcess, BadPlayRequestsAreRefusedWithTheValidChoices) {
         {{"--play", "training:QuarryRing"}, "rally: --play: training has no track 'QuarryRing'; valid: " + tracks},
         {{"--play", "training:forestcircuit"}, "valid: " + tracks},  // names are exact
         {{"--play", "drag:ForestCircuit"}, "rally: --play: no mode 'drag'; valid modes: training, arena, career, licence"},
-        {{"--play", "arena:QuarryRing"}, "rally: --play: arena races are not playable yet; playable now: " + tracks},
-        {{"--play", "career:S1/E1"}, "career races are not playable yet"},
-        {{"--play", "licence:Rally2WD/1"}, "licence races are not playable yet"},
+        {{"--play", "arena:ForestCircuit"}, "rally: --play: arena has no track 'ForestCircuit'; valid: arena:QuarryRing, arena:FrozenLake"},
+        {{"--play", "career:S1/E1"},
+         "rally: --play: career has no season 'S1'; valid seasons: Clubman, Heritage, Allroad, Masters (as career:SEASON/EVENT)"},
+        {{"--play", "career:Clubman"}, "rally: --play: career season Clubman has no event ''; valid: " + clubman},
+        {{"--play", "career:Clubman/Heritage1"}, "rally: --play: career season Clubman has no event 'Heritage1'; valid: " + clubman},
+        {{"--play", "career:Clubman/Clubman2", "--vehicle", "ArvenaBastion"},
+         "rally: --vehicle: season Clubman races Rally2WD cars; valid: VireoLark, KovanRook"},
+        {{"--play", "career:Clubman/Clubman2", "--vehicle", "NoSuchCar"}, "rally: --vehicle: no vehicle 'NoSuchCar'; valid: VireoLark, "},
         {{"--play", "licence:Rally2WD/1", "--vehicle", "KovanRook"}, "rally: --vehicle: a licence course drives the course's own car"},
+        {{"--play", "licence:Rally9/1"}, "rally: --play: no licence for class 'Rally9'; valid: licence:Rally2WD/1, licence:Rally2WD/2, "},
+        {{"--play", "licence:Rally2WD/99"}, "rally: --play: licence B has no course '99'; valid: licence:Rally2WD/1, "},
         {{"--play", "training:ForestCircuit", "--vehicle", "NoSuchCar"}, "rally: --vehicle: no vehicle 'NoSuchCar'; valid: VireoLark, "},
         {{"--play", "training"}, "rally: --play needs MODE:WHAT"},
     };

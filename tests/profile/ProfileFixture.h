@@ -56,10 +56,12 @@ protected:
         auto* ub = GameObject::Create("Profile")->AddComponent<UserBase>();
         ub->allSettings = Content().NewSettings();
         AssetsDB& assets = ub->allSettings.assets;
-        // Licences: Rally2WD has one course, GroupB three.
+        // Licences of its own in place of the shipped ones: Rally2WD has one course, GroupB three.
+        assets.licenseDB->licenseObjs.clear();
         assets.licenseDB->licenseObjs.push_back(MakeLicense("L2WD", VehicleClass::Rally2WD, 1));
         assets.licenseDB->licenseObjs.push_back(MakeLicense("LGB", VehicleClass::GroupB, 3));
-        // Seasons: S1 with two events, S2 with one.
+        // Seasons: S1 with two events, S2 with one, in place of the shipped ones.
+        assets.careerDB->allSeasons.careerSeasons.clear();
         assets.careerDB->allSeasons.careerSeasons.push_back(MakeSeason("S1", {"e1", "e2"}));
         assets.careerDB->allSeasons.careerSeasons.push_back(MakeSeason("S2", {"f1"}));
         for (const char* id : {"a1", "a2"}) {

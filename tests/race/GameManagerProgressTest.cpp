@@ -269,6 +269,7 @@ class GameManagerCareerTest : public GameManagerProgressTest {
 protected:
     void SetUp() override {
         GameManagerProgressTest::SetUp();
+        gm->careerDB()->allSeasons.careerSeasons.clear();
         for (int s = 0; s < 3; ++s) {
             auto obj = std::make_unique<CareerSeasonObj>();
             obj->season = std::make_unique<Season>();
@@ -282,6 +283,7 @@ protected:
             gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(obj));
         }
         gm->careerDB()->Init();
+        gm->licenseDB()->licenseObjs.clear();  // licences of its own in place of the shipped ones
         AddLicense(VehicleClass::Rally2WD, {5, 6, 7});
         AddLicense(VehicleClass::GroupB, {1, 2});
         gm->licenseDB()->Init();

@@ -98,11 +98,20 @@ TEST_F(TrackSceneTest, EveryCatalogueTrackBuildsWithItsRouteMarkersAndLayers) {
         EXPECT_TRUE(finish->GetComponent<BoxCollider>()->isTrigger());
         GameObject* arena = GameObject::FindWithTag("ArenaCheckSpawnpointsParent");
         ASSERT_NE(arena, nullptr);
+        // The arena positions are the track file's, on the road and further apart than the
+        // 120 m a new checkpoint keeps from the car; the Arena tracks have them.
         auto checks = Children(arena->transform());
-        ASSERT_GE(checks.size(), 10u);
-        for (size_t a = 0; a < checks.size(); ++a)
+        size_t listed = 0;
+        for (const auto& def : content->tracks)
+            if (def->sceneName == name) listed = def->arenaCheckpoints.size();
+        EXPECT_EQ(checks.size(), listed);
+        if (name == "QuarryRing" || name == "FrozenLake") EXPECT_GE(checks.size(), 10u);
+        for (size_t a = 0; a < checks.size(); ++a) {
+            RaycastHit hit;
+            EXPECT_TRUE(RoadBelow(checks[a]->position(), hit)) << checks[a]->name();
             for (size_t b = a + 1; b < checks.size(); ++b)
                 EXPECT_GT(Vector3::Distance(checks[a]->position(), checks[b]->position()), 120.0f);
+        }
         ASSERT_TRUE(layout->checkpoint);
         EXPECT_FALSE(layout->checkpoint->gameObject()->activeSelf());
         EXPECT_TRUE(layout->checkpoint->gameObject()->GetComponent<BoxCollider>()->isTrigger());
@@ -184,6 +193,9 @@ TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
         {"{" + base + ", " + line + R"(, "fog": {"start": 100, "end": 50}})", "T.json: fog.end:"},
         {"{" + base + ", " + line + R"(, "props": {"trees": -3}})", "T.json: props.trees:"},
         {"{" + base + ", " + line + R"(, "startLights": 5})", "T.json: startLights:"},
+        {"{" + base + ", " + line + R"(, "arenaCheckpoints": 50})", "T.json: arenaCheckpoints: must be a list"},
+        {"{" + base + ", " + line + R"(, "arenaCheckpoints": [50, -1]})", "T.json: arenaCheckpoints[1]: must lie on the route"},
+        {"{" + base + ", " + line + R"(, "arenaCheckpoints": [201]})", "T.json: arenaCheckpoints[0]: must lie on the route"},
         {"{ nope", "T.json: (file): not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -195,6 +207,9 @@ TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
         }
     }
     EXPECT_NO_THROW(TrackDefinition::Parse("{" + base + ", " + line + "}", "T.json"));
+    EXPECT_EQ(TrackDefinition::Parse("{" + base + ", " + line + R"(, "arenaCheckpoints": [0, 120.5, 200]})", "T.json")
+                  .arenaCheckpoints,
+              (std::vector<float>{0, 120.5f, 200}));
 }
 
 // A car-sized body running into a cone pushes it away instead of stopping dead: cones are loose.

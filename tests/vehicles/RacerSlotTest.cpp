@@ -80,6 +80,7 @@ TEST_F(RacerSlotTest, RecorderAndReplayerFollowModeAndDemo) {
 }
 
 TEST_F(RacerSlotTest, OpponentAlwaysStartsFromTheFirstRouteNode) {
+    StraightRoute();  // node 5 lies 100 m along
     GameObject* aiCar = GameObject::Create("AICar");
     auto* ghost = aiCar->AddComponent<Ghost>();
     AIComponent ai;
@@ -87,10 +88,12 @@ TEST_F(RacerSlotTest, OpponentAlwaysStartsFromTheFirstRouteNode) {
     ai.CacheComponents();
     ASSERT_EQ(ai.aiController.get(), ghost);
     EXPECT_EQ(ai.Self.get(), aiCar->transform());
-    ghost->startNode = 7;
+    ghost->wpTracker.Initialize(aiCar->transform(), 0);
+    ghost->wpTracker.ProgressDistance = 77;
     ai.SetActive(true, 5);
     EXPECT_TRUE(ghost->Active);
-    EXPECT_EQ(ghost->startNode, 0);
+    EXPECT_TRUE(ghost->wpTracker.Enabled);
+    EXPECT_EQ(ghost->ProgressDistance(), 0.0f);
 }
 
 TEST_F(RacerSlotTest, OpponentStartsOnePlayerCarLengthAheadOfItsSpawnUnlessReplaying) {

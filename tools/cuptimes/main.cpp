@@ -1,10 +1,12 @@
-// Sets the cup times of every training track from a driven run: each track is raced through the
-// game (`rally --play training:TRACK`, headless, no renderer) with the throttle held and the
-// driving assist steering along the route; gold is that run's time rounded up to the next half
-// second, silver and bronze 10 % and 25 % above gold (also rounded up to a half second). The
-// times are written into the track catalogue in place (only those three numbers change).
+// Sets the cup times of every training track and every licence course from a driven run: each
+// is raced through the game (`rally --play training:TRACK` or `licence:CLASS/COURSE`, headless,
+// no renderer) with the throttle held and the driving assist steering along the route; on a
+// brake course the driver brakes to a stop in the stop box instead of holding the throttle. Gold
+// is that run's time rounded up to the next half second, silver and bronze 10 % and 25 % above
+// gold (also rounded up to a half second). The times are written into the track and licence
+// catalogues in place (only those three numbers change).
 //
-//   cuptimes [--content DIR] [--dry-run]
+//   cuptimes [--content DIR] [--only tracks|licences] [--dry-run]
 #include <unistd.h>
 
 #include <cmath>
@@ -20,9 +22,12 @@
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "tools/cuptimes/StopDriver.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+fs::path work;  // the runs' reports and data dirs
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -66,73 +71,143 @@ bool ReplaceValue(std::string& text, size_t from, size_t to, const std::string& 
     return true;
 }
 
-// One race of the track; the report's lap time in seconds, or a negative value on failure.
-double DriveTrack(const std::string& track, const fs::path& work) {
+// One run through the game; the report's lap time in seconds, or a negative value on failure.
+// A licence run must also have passed its course.
+double Drive(const std::string& play, const std::string& name, bool throttle) {
     const fs::path script = work / "throttle.script";
-    const fs::path report = work / (track + ".json");
+    const fs::path report = work / (name + ".json");
     std::ofstream(script) << "0 key_down Up\n";
     Engine::Get().ResetForTests();
     Input::Reset();
-    const RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--seed", "1", "--play",
-                                                "training:" + track, "--input-script", script.string(),
-                                                "--race-report", report.string(), "--frames", "60000",
-                                                "--data-dir", (work / "data").string()});
+    std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--play", play,
+                                     "--race-report", report.string(), "--frames", "60000",
+                                     "--data-dir", (work / ("data_" + name)).string()};
+    if (throttle) args.insert(args.end(), {"--input-script", script.string()});
+    const RallyOptions o = RallyOptions::Parse(args);
     if (RallyApp(o).Run() != 0 || !fs::exists(report)) return -1;
     const auto j = nlohmann::json::parse(ReadAll(report));
+    if (j.contains("licence") && !j["licence"].value("completed", false)) return -1;
     return j.at("lapTime").get<double>();
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    fs::path content = RALLY_SOURCE_CONTENT_DIR;
-    bool dryRun = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--content" && i + 1 < argc) content = argv[++i];
-        else if (a == "--dry-run") dryRun = true;
-        else {
-            std::fprintf(stderr, "usage: cuptimes [--content DIR] [--dry-run]\n");
-            return 2;
-        }
-    }
-    // The game reads the same content dir as the one written.
-    ::setenv("RALLY_CONTENT_DIR", content.c_str(), 1);
-    const fs::path work = fs::temp_directory_path() / ("rally_cuptimes_" + std::to_string(::getpid()));
-    fs::create_directories(work);
+struct Cups {
+    float gold, silver, bronze;
+};
 
-    std::string catalogue = ReadAll(content / "tracks.json");
+Cups CupsOf(double run) {
+    const float gold = HalfSecondUp(run);
+    return {gold, HalfSecondUp(gold * 1.10), HalfSecondUp(gold * 1.25)};
+}
+
+bool WriteCups(std::string& text, size_t from, size_t to, const Cups& c) {
+    return ReplaceValue(text, from, to, "goldCupScore", Number(c.gold)) &&
+           ReplaceValue(text, from, to, "silverCupScore", Number(c.silver)) &&
+           ReplaceValue(text, from, to, "bronzeCupScore", Number(c.bronze));
+}
+
+// The training tracks: their cup times in tracks.json. Returns the failures.
+int TrackTimes(const fs::path& content, std::string& catalogue) {
     int failures = 0;
     std::printf("| track | run (s) | gold | silver | bronze |\n|---|---|---|---|---|\n");
     for (const std::string& track : TrainingTracks(content)) {
-        const double run = DriveTrack(track, work);
+        const double run = Drive("training:" + track, track, true);
         if (run <= 0) {
             std::fprintf(stderr, "cuptimes: %s: the race did not finish with a report\n", track.c_str());
             ++failures;
             continue;
         }
-        const float gold = HalfSecondUp(run);
-        const float silver = HalfSecondUp(gold * 1.10);
-        const float bronze = HalfSecondUp(gold * 1.25);
-        std::printf("| %s | %.3f | %s | %s | %s |\n", track.c_str(), run, Number(gold).c_str(), Number(silver).c_str(),
-                    Number(bronze).c_str());
+        const Cups c = CupsOf(run);
+        std::printf("| %s | %.3f | %s | %s | %s |\n", track.c_str(), run, Number(c.gold).c_str(), Number(c.silver).c_str(),
+                    Number(c.bronze).c_str());
         const size_t at = catalogue.find("\"sceneName\": \"" + track + "\"");
         const size_t next = at == std::string::npos ? at : catalogue.find("\"sceneName\"", at + 1);
         const size_t to = next == std::string::npos ? catalogue.size() : next;
-        if (at == std::string::npos || !ReplaceValue(catalogue, at, to, "goldCupScore", Number(gold)) ||
-            !ReplaceValue(catalogue, at, to, "silverCupScore", Number(silver)) ||
-            !ReplaceValue(catalogue, at, to, "bronzeCupScore", Number(bronze))) {
+        if (at == std::string::npos || !WriteCups(catalogue, at, to, c)) {
             std::fprintf(stderr, "cuptimes: %s: no cup times in tracks.json\n", track.c_str());
             ++failures;
         }
     }
+    return failures;
+}
+
+// Every course of every licence: its cup times in licenses.json. Returns the failures.
+int LicenceTimes(std::string& catalogue) {
+    int failures = 0;
+    const auto doc = nlohmann::json::parse(catalogue);
+    std::printf("| licence | course | mission | run (s) | gold | silver | bronze |\n|---|---|---|---|---|---|---|\n");
+    for (const auto& l : doc.at("licenses")) {
+        const std::string id = l.at("id"), cls = l.at("vehicleClass");
+        const size_t at = catalogue.find("\"id\": \"" + id + "\"");
+        const size_t next = at == std::string::npos ? at : catalogue.find("\"licenseName\"", catalogue.find("\"courses\"", at));
+        const size_t end = next == std::string::npos ? catalogue.size() : next;
+        const auto& courses = l.at("courses");
+        for (size_t i = 0; i < courses.size(); ++i) {
+            const std::string mission = courses[i].at("missionType");
+            const std::string name = id + "_" + std::to_string(i + 1);
+            double run = -1;
+            {
+                // A brake course ends standing in the box: the stop driver works the pedals.
+                std::unique_ptr<StopDriver> stop;
+                if (mission == "Brake") stop = std::make_unique<StopDriver>();
+                run = Drive("licence:" + cls + "/" + std::to_string(i + 1), name, !stop);
+            }
+            if (run <= 0) {
+                std::fprintf(stderr, "cuptimes: %s course %zu: the course was not passed\n", id.c_str(), i + 1);
+                ++failures;
+                continue;
+            }
+            const Cups c = CupsOf(run);
+            std::printf("| %s | %zu | %s | %.3f | %s | %s | %s |\n", id.c_str(), i + 1, mission.c_str(), run,
+                        Number(c.gold).c_str(), Number(c.silver).c_str(), Number(c.bronze).c_str());
+            // The course's numbers follow its "index" and come before the next course's.
+            const size_t from = at == std::string::npos ? at : catalogue.find("\"index\": " + std::to_string(i), at);
+            const size_t nextCourse = from == std::string::npos ? from : catalogue.find("\"index\"", from + 1);
+            const size_t to = std::min(end, nextCourse == std::string::npos ? catalogue.size() : nextCourse);
+            if (from == std::string::npos || from > end || !WriteCups(catalogue, from, to, c)) {
+                std::fprintf(stderr, "cuptimes: %s course %zu: no cup times in licenses.json\n", id.c_str(), i + 1);
+                ++failures;
+            }
+        }
+    }
+    return failures;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path content = RALLY_SOURCE_CONTENT_DIR;
+    bool dryRun = false, tracks = true, licences = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc) content = argv[++i];
+        else if (a == "--dry-run") dryRun = true;
+        else if (a == "--only" && i + 1 < argc && (std::string(argv[i + 1]) == "tracks" || std::string(argv[i + 1]) == "licences")) {
+            tracks = std::string(argv[++i]) == "tracks";
+            licences = !tracks;
+        } else {
+            std::fprintf(stderr, "usage: cuptimes [--content DIR] [--only tracks|licences] [--dry-run]\n");
+            return 2;
+        }
+    }
+    // The game reads the same content dir as the one written.
+    ::setenv("RALLY_CONTENT_DIR", content.c_str(), 1);
+    work = fs::temp_directory_path() / ("rally_cuptimes_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    std::string trackCatalogue = ReadAll(content / "tracks.json");
+    std::string licenceCatalogue = ReadAll(content / "licenses.json");
+    int failures = 0;
+    if (tracks) failures += TrackTimes(content, trackCatalogue);
+    if (licences) failures += LicenceTimes(licenceCatalogue);
     Engine::Get().ResetForTests();
     std::error_code ec;
     fs::remove_all(work, ec);
     if (failures > 0) return 1;
     if (!dryRun) {
-        const fs::path tmp = content / "tracks.json.tmp";
-        std::ofstream(tmp, std::ios::binary) << catalogue;
-        fs::rename(tmp, content / "tracks.json");
+        for (auto [file, text] : {std::pair{"tracks.json", &trackCatalogue}, {"licenses.json", &licenceCatalogue}}) {
+            const fs::path tmp = content / (std::string(file) + ".tmp");
+            std::ofstream(tmp, std::ios::binary) << *text;
+            fs::rename(tmp, content / file);
+        }
     }
     return 0;
 }

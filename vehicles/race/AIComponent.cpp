@@ -16,6 +16,10 @@ void AIComponent::CacheComponents() {
     if (!replayer) replayer = car->GetComponent<ObjectReplayer>();
 }
 
+AIComponent::~AIComponent() {
+    if (Ghost* ghost = aiController.get()) ghost->onRouteEnd = nullptr;
+}
+
 void AIComponent::ModeSettings() {
     CacheComponents();
     if (GameObject* car = go.get())
@@ -23,9 +27,26 @@ void AIComponent::ModeSettings() {
     if (Ghost* ghost = aiController.get()) {
         if (demo) ghost->ResetRotation();
         else ghost->Prepare(speedFactor);
+        ghost->onRouteEnd = [this] {
+            if (ObjectRecorder* rec = recorder.get()) finishedRun = rec->GetReplayData();
+        };
         ghost->setEnabled(!demo);
     }
     DoReplayRecorderSettings();
+}
+
+bool AIComponent::PrepareOpponentReplay() {
+    ReplayData run = recorder ? recorder->GetReplayData() : ReplayData();
+    if (!run.exists()) run = finishedRun;
+    ObjectReplayer* rep = replayer.get();
+    if (!rep || !run.exists()) {
+        Hide();  // nothing to play back: the opponent sits the replay out
+        return false;
+    }
+    Show();
+    demo = true;
+    rep->Prepare(run);
+    return true;
 }
 
 void AIComponent::Destroy() {
@@ -63,5 +84,6 @@ void AIComponent::_FixedUpdate() {
 
 void AIComponent::Reset() {
     VehicleComponent::Reset();
+    finishedRun = ReplayData();
     if (Ghost* ghost = aiController.get()) ghost->Clear();
 }
