@@ -26,7 +26,7 @@
 /// A licence scene made here as the licence scene's load makes it: a flat road, a licence
 /// manager tagged "LicenseManager" holding one course object per course (starts 50 m apart
 /// along x facing +z, each with its finish box 40 m ahead), the level UI and a level manager
-/// that wakes in it on a chosen course. The licences are added to the shipped catalogue.
+/// that wakes in it on a chosen course. The licences replace the shipped catalogue's.
 class LicenseFixture : public LevelFixture {
 protected:
     static constexpr float kGold = 10, kSilver = 20, kBronze = 30;  // cup times of every course, s
@@ -41,6 +41,9 @@ protected:
         Object::DestroyImmediate(level->gameObject());  // the scene brings its own
         level = nullptr;
         GameAds::staticInterstitialRequests = GameAds::staticInterstitialOffers = 0;
+        // The tests' own licences in place of the shipped ones.
+        gm->licenseDB()->licenseObjs.clear();
+        gm->licenseDB()->Init();
         GameObject* ground = GameObject::Create("Ground");
         ground->setLayer(Layers::roadLayer);
         auto mesh = std::make_shared<Mesh>();
