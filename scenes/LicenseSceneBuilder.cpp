@@ -11,6 +11,7 @@
 #include "foundation/LicenseCourseObj.h"
 #include "foundation/LicenseDB.h"
 #include "race/BrakeTrigger.h"
+#include "race/CourseCones.h"
 #include "race/FinishTrigger.h"
 #include "race/GameManager.h"
 #include "race/LicenseManager.h"
@@ -161,6 +162,7 @@ LicenseCourseObj* BuildCourse(Context& c, Transform* parent, size_t i) {
         obj->finishTrigger = Finish(c, t, k.end, {c.def.road.roadWidth + kFinishWidthMargin, 5, 2}, "Finish");
         Band(c, t, "FinishLine", k.end, 1.2f, {0.1f, 0.1f, 0.1f});
     }
+    go->AddComponent<CourseCones>();
     go->SetActive(false);  // the licence manager shows the current course
     return obj;
 }
