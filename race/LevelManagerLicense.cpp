@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/save/SaveStore.h"
 #include "engine/save/SaveTransaction.h"
 #include "foundation/AudioController.h"
@@ -151,6 +152,10 @@ void LevelManager::SpawnLicenseGhost() {
         const Vehicle* car = course ? gm->GetVehicleById(course->vehicleId) : nullptr;
         if (const Prefab* prefab = car ? Prefab::Find(car->ghostPrefab) : nullptr)
             licenseGhost = KelLib::Utils::HierarchyUtil::Create<ObjectReplayer>(prefab, nullptr, true);
+        // The ghost only shows the recorded run: it pushes no car, and its body and wheels
+        // cross no finish line and stand in no brake box.
+        if (licenseGhost)
+            for (Collider* c : licenseGhost->gameObject()->GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
     }
     ObjectReplayer* ghost = licenseGhost.get();
     if (!ghost) return;

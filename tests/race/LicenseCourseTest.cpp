@@ -516,3 +516,26 @@ TEST_F(LicenseCourseTest, TheLicenceWindowsOpenOneAtATime) {
     for (const Row& other : rows) EXPECT_FALSE((ui->*other.field)->isOpen());
     EXPECT_EQ(ui->open, LicenceWindow::None);
 }
+
+// The ghost drives the demonstration through the course's finish (a drive course) or stops in
+// its box (a brake course) while the player's car stands still on its start: the ghost is not
+// the player and its car judges nothing.
+TEST_F(LicenseCourseTest, TheGhostAtTheFinishJudgesNothing) {
+    LicenseObj* lic = AddLicense(VehicleClass::Rally2WD, "B", {Mission::Drive, Mission::Brake});
+    lic->license.courses[0].replayData = Demo(0, kFinishAhead / 10.0f + 1);  // through the line
+    lic->license.courses[1].replayData = Demo(1, kFinishAhead / 10.0f);      // ends in the box
+    OpenScene(lic, 0);
+    for (size_t course : {0u, 1u}) {
+        SCOPED_TRACE(course);
+        Start(course);
+        ASSERT_NE(level->licenseGhost, nullptr);
+        ASSERT_TRUE(level->licenseGhost->gameObject()->activeSelf());
+        Frames(330);  // the ghost's run and a while after it
+        EXPECT_LT(DistanceToStart(course), 1.0f) << "the player's car stood still";
+        const Vector3 end = lic->license.courses[course].replayData.snapshots->back().position;
+        EXPECT_LT(Vector3::Distance(level->licenseGhost->transform()->position(), end), 0.5f) << "the ghost drove";
+        EXPECT_EQ(level->levelState, LevelState::Started);
+        EXPECT_EQ(finishes[course]->wheels, 0);
+    }
+}
+
