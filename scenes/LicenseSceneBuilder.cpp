@@ -1,6 +1,6 @@
 #include "scenes/LicenseSceneBuilder.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -11,6 +11,7 @@
 #include "foundation/LicenseCourseObj.h"
 #include "foundation/LicenseDB.h"
 #include "race/BrakeTrigger.h"
+#include "race/CourseCones.h"
 #include "race/FinishTrigger.h"
 #include "race/GameManager.h"
 #include "race/LicenseManager.h"
@@ -116,6 +117,17 @@ GameObject* StopBox(Context& c, Transform* parent, const Course& k) {
     const Color white{0.95f, 0.95f, 0.95f};
     Band(c, parent, "BoxNearLine", near, 0.4f, white);
     Band(c, parent, "BoxFarLine", k.end, 0.4f, white);
+    // Its sides: strips along the road's edges over the box's length.
+    MeshBuilder sides;
+    auto mid = c.curve.At(k.end - k.boxLength / 2);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = side * (c.halfWidth - 0.6f), x1 = side * (c.halfWidth - 0.2f);
+        const float a = std::min(x0, x1), b = std::max(x0, x1), z = k.boxLength / 2;
+        sides.Quad({a, 0, -z}, {a, 0, z}, {b, 0, z}, {b, 0, -z}, white);
+    }
+    GameObject* outline = Child("BoxSides", parent, mid.position + Vector3{0, 0.02f, 0}, c.Along(mid));
+    outline->AddComponent<MeshFilter>(sides.Build(c.def.road.sceneName + "_BoxSides"));
+    outline->AddComponent<MeshRenderer>(c.paint);
     Band(c, parent, "BrakeZoneLine", near - k.brakeZone, 0.3f, {0.95f, 0.75f, 0.1f});
     for (float d : {near, k.end})
         for (float side : {-1.0f, 1.0f})
@@ -161,6 +173,7 @@ LicenseCourseObj* BuildCourse(Context& c, Transform* parent, size_t i) {
         obj->finishTrigger = Finish(c, t, k.end, {c.def.road.roadWidth + kFinishWidthMargin, 5, 2}, "Finish");
         Band(c, t, "FinishLine", k.end, 1.2f, {0.1f, 0.1f, 0.1f});
     }
+    go->AddComponent<CourseCones>();
     go->SetActive(false);  // the licence manager shows the current course
     return obj;
 }

@@ -315,7 +315,6 @@ MeshPtr RockMesh() {
     return mb.Build("Rock");
 }
 
-
 // A spot beside the road at least `clearance` metres from any part of it; false when none found.
 bool PropSpot(Context& c, float minOff, float maxOff, float clearance, Vector3& out, float& yaw) {
     for (int attempt = 0; attempt < 12; ++attempt) {

@@ -80,6 +80,7 @@ TEST(LicenseContent, BadValuesAreRefusedNamingFileFieldAndReason) {
         {"licenses.json", "/licenses/3", "{}", "licenses.json: licenses[3]: empty entry"},
         {"licenses.json", "/licenses/0/iconColor", "[1, 2, 0]", "licenses.json: licenses[0].iconColor[1]: colour component"},
         // The scene of a licence lays out its courses in the catalogue's order and kinds.
+        {"licenses.json", "/licenses/2/sceneName", R"("LicenseZ")", "licenses/LicenseZ.json: cannot open"},
         {"licenses/LicenseA.json", "/courses/0/missionType", R"("Race")", "licenses/LicenseA.json: courses[0].missionType: must be the missionType of course 0 of licence 'license_a'"},
         {"licenses/LicenseA.json", "/courses/4", nullptr, "licenses/LicenseA.json: courses: licence 'license_a' has 5 courses"},
         {"licenses/LicenseA.json", "/sceneName", R"("LicenseX")", "licenses/LicenseA.json: sceneName: must be 'LicenseA'"},

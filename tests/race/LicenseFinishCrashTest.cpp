@@ -84,7 +84,7 @@ protected:
             c.silverCupScore = 20;
             c.bronzeCupScore = 30;
         }
-        gm->allSettings.assets.licenseDB->licenseObjs.clear();  // in place of the shipped licences
+        gm->allSettings.assets.licenseDB->licenseObjs.clear();  // this licence alone
         gm->allSettings.assets.licenseDB->licenseObjs.push_back(std::move(obj));
         for (ModeCore* core : gm->allSettings.assets.modeDB->modes)
             if (core->modeType == ModeClass::LicenseMode) {

@@ -26,7 +26,7 @@
 /// A licence scene made here as the licence scene's load makes it: a flat road, a licence
 /// manager tagged "LicenseManager" holding one course object per course (starts 50 m apart
 /// along x facing +z, each with its finish box 40 m ahead), the level UI and a level manager
-/// that wakes in it on a chosen course. The licences made here replace the shipped catalogue.
+/// that wakes in it on a chosen course. The catalogue holds only the licences a test adds.
 class LicenseFixture : public LevelFixture {
 protected:
     static constexpr float kGold = 10, kSilver = 20, kBronze = 30;  // cup times of every course, s
@@ -42,6 +42,7 @@ protected:
         level = nullptr;
         GameAds::staticInterstitialRequests = GameAds::staticInterstitialOffers = 0;
         gm->options.ctrl = Control::Manual;  // no throttle of its own: the car moves only when a test moves it
+        // The licences of a test are its own (the shipped ones are played in LicenseSceneRaceTest).
         gm->licenseDB()->licenseObjs.clear();
         gm->licenseDB()->Init();
         GameObject* ground = GameObject::Create("Ground");

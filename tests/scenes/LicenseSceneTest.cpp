@@ -221,6 +221,34 @@ TEST_F(LicenseSceneTest, BrakeCourseStopBoxCountsTheWheelsOfACarStandingInIt) {
     }
 }
 
+// A retry starts with the cones the first run had: showing the course again puts a knocked
+// cone back where it stood.
+TEST_F(LicenseSceneTest, ShowingACourseAgainPutsItsKnockedConesBack) {
+    const License& l = content->settings.assets.licenseDB->licenseObjs.front()->license;
+    ASSERT_NE(SceneManager::LoadSceneImmediate(l.sceneName), nullptr);
+    auto* manager = GameObject::FindObjectOfType<LicenseManager>(true);
+    ASSERT_NE(manager, nullptr);
+    manager->gameObject()->SetActive(true);
+    GameObject* course = manager->courseObjs.front()->gameObject();
+    course->SetActive(true);
+    const auto cones = Cones(course->transform());
+    ASSERT_FALSE(cones.empty());
+    Frames(30);
+    auto* cone = cones.front()->GetComponent<Rigidbody>();
+    const Vector3 stood = cone->transform()->position();
+    cone->Teleport(stood + Vector3{4, 0.5f, 3}, Quaternion::Euler(80, 0, 0));
+    cone->setVelocity({5, 0, 0});
+    Frames(10);
+    ASSERT_GT(Vector3::Distance(cone->transform()->position(), stood), 3.0f);
+
+    course->SetActive(false);
+    course->SetActive(true);
+    Frames(2);
+    EXPECT_LT(Vector3::Distance(cone->transform()->position(), stood), 0.05f);
+    EXPECT_LT(cone->velocity().magnitude(), 0.1f);
+    EXPECT_GT(Vector3::Dot(cone->transform()->up(), Vector3::up()), 0.99f) << "standing, not lying";
+}
+
 TEST_F(LicenseSceneTest, BadCourseLayoutsAreRefusedNamingTheField) {
     // 400 m straight, a right-hand bend, 100 m straight, a left-hand bend, 300 m straight,
     // sampled every 10 m as the designers' roads are.

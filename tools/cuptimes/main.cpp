@@ -72,8 +72,9 @@ bool ReplaceValue(std::string& text, size_t from, size_t to, const std::string& 
 }
 
 // One run through the game; the report's lap time in seconds, or a negative value on failure.
-// A licence run must also have passed its course.
-double Drive(const std::string& play, const std::string& name, bool throttle) {
+// A licence run must also have passed its course. `stop`: the stop driver works the pedals
+// instead of a held throttle.
+double Drive(const std::string& play, const std::string& name, bool stop) {
     const fs::path script = work / "throttle.script";
     const fs::path report = work / (name + ".json");
     std::ofstream(script) << "0 key_down Up\n";
@@ -82,9 +83,13 @@ double Drive(const std::string& play, const std::string& name, bool throttle) {
     std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--play", play,
                                      "--race-report", report.string(), "--frames", "60000",
                                      "--data-dir", (work / ("data_" + name)).string()};
-    if (throttle) args.insert(args.end(), {"--input-script", script.string()});
+    if (!stop) args.insert(args.end(), {"--input-script", script.string()});
     const RallyOptions o = RallyOptions::Parse(args);
-    if (RallyApp(o).Run() != 0 || !fs::exists(report)) return -1;
+    std::unique_ptr<StopDriver> driver;
+    if (stop) driver = std::make_unique<StopDriver>();  // after the engine's reset, which drops hooks
+    const int rc = RallyApp(o).Run();
+    driver.reset();
+    if (rc != 0 || !fs::exists(report)) return -1;
     const auto j = nlohmann::json::parse(ReadAll(report));
     if (j.contains("licence") && !j["licence"].value("completed", false)) return -1;
     return j.at("lapTime").get<double>();
@@ -110,7 +115,7 @@ int TrackTimes(const fs::path& content, std::string& catalogue) {
     int failures = 0;
     std::printf("| track | run (s) | gold | silver | bronze |\n|---|---|---|---|---|\n");
     for (const std::string& track : TrainingTracks(content)) {
-        const double run = Drive("training:" + track, track, true);
+        const double run = Drive("training:" + track, track, false);
         if (run <= 0) {
             std::fprintf(stderr, "cuptimes: %s: the race did not finish with a report\n", track.c_str());
             ++failures;
@@ -144,13 +149,8 @@ int LicenceTimes(std::string& catalogue) {
         for (size_t i = 0; i < courses.size(); ++i) {
             const std::string mission = courses[i].at("missionType");
             const std::string name = id + "_" + std::to_string(i + 1);
-            double run = -1;
-            {
-                // A brake course ends standing in the box: the stop driver works the pedals.
-                std::unique_ptr<StopDriver> stop;
-                if (mission == "Brake") stop = std::make_unique<StopDriver>();
-                run = Drive("licence:" + cls + "/" + std::to_string(i + 1), name, !stop);
-            }
+            // A brake course ends standing in the box.
+            const double run = Drive("licence:" + cls + "/" + std::to_string(i + 1), name, mission == "Brake");
             if (run <= 0) {
                 std::fprintf(stderr, "cuptimes: %s course %zu: the course was not passed\n", id.c_str(), i + 1);
                 ++failures;
