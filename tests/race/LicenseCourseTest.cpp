@@ -325,6 +325,12 @@ TEST_F(LicenseCourseTest, TheBonusCarComesOnceWithPassingTheLicence) {
               1);
     UI()->NextButtonClicked();
     EXPECT_EQ(UI()->open, LicenceWindow::CourseDetail) << "the licence-passed window shows once";
+
+    // A later visit of the passed licence: its first binding with the windows remembers it.
+    manager->uiManager = nullptr;
+    manager->licenseFinishShown = false;
+    manager->Set(UI());
+    EXPECT_TRUE(manager->licenseFinishShown);
 }
 
 // A brake course ends when the real car stands in its box: all four wheels inside pass, three
