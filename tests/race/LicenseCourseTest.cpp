@@ -74,8 +74,9 @@ protected:
 }  // namespace
 
 // The course objects take the licence's courses in order and the player's records; only the
-// current one is shown; the detail window opens on it once the scene is prepared. A course
-// without its object stops the binding; an object without a start is reported.
+// current one is shown; the detail window opens on it once the scene is prepared; moving on
+// picks the first course not completed. A course without its object stops the binding; an
+// object without a start is reported.
 TEST_F(LicenseCourseTest, CourseObjectsTakeTheLicenceAndThePlayersRecords) {
     LicenseObj* lic = AddLicense(VehicleClass::Rally2WD, "B", {Mission::Drive, Mission::Drive, Mission::Drive});
     gm->LicenseCoursePassed(VehicleClass::Rally2WD, 1, 15.5f, CupType::Silver, true);
@@ -112,6 +113,14 @@ TEST_F(LicenseCourseTest, CourseObjectsTakeTheLicenceAndThePlayersRecords) {
     EXPECT_FALSE(UI()->resultWindow->isOpen() || UI()->licenseFinishedWindow->isOpen() || UI()->licenseBonusWindow->isOpen());
     EXPECT_EQ(log.Count("Sahnede eksik kurs var"), 0);
     EXPECT_EQ(log.Count("spawnpoint yok"), 0);
+
+    // The manager's own move on: the first course not completed, whatever is current.
+    manager->GoToNextCourse();
+    EXPECT_EQ(gm->currentLicenseCourse(), &lic->license.courses[0]);
+    EXPECT_EQ(manager->currentCourseObj.get(), objs[0]);
+    EXPECT_TRUE(objs[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(objs[2]->gameObject()->activeSelf());
+    EXPECT_EQ(UI()->shownCourse.get(), objs[0]);
 
     objs[0]->playerSpawnpoint = nullptr;
     Object::DestroyImmediate(objs[2]->gameObject());
@@ -316,6 +325,12 @@ TEST_F(LicenseCourseTest, TheBonusCarComesOnceWithPassingTheLicence) {
               1);
     UI()->NextButtonClicked();
     EXPECT_EQ(UI()->open, LicenceWindow::CourseDetail) << "the licence-passed window shows once";
+
+    // A later visit of the passed licence: its first binding with the windows remembers it.
+    manager->uiManager = nullptr;
+    manager->licenseFinishShown = false;
+    manager->Set(UI());
+    EXPECT_TRUE(manager->licenseFinishShown);
 }
 
 // A brake course ends when the real car stands in its box: all four wheels inside pass, three
