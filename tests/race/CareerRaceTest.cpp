@@ -13,6 +13,8 @@
 #include "tests/race/LevelFixture.h"
 #include "vehicles/ai/Ghost.h"
 #include "vehicles/car/VehicleController.h"
+#include "vehicles/replay/ObjectRecorder.h"
+#include "vehicles/replay/ObjectReplayer.h"
 #include "vehicles/route/WaypointRoute.h"
 
 namespace {
@@ -111,4 +113,39 @@ TEST_F(CareerRaceTest, OpponentsDriveTheWholeRouteRankedWithThePlayer) {
         EXPECT_FALSE(g->Active);
     }
   }
+}
+
+// A race that records its opponents: after the finish the replay shows again the opponents that
+// left the road at the route's end and plays their runs; one whose recording holds nothing stays
+// hidden and is not played.
+TEST_F(CareerRaceTest, ReplayShowsTheOpponentsThatHaveARun) {
+    LevelManager* lm = Load(3);  // an open route
+    ASSERT_NE(lm, nullptr);
+    ASSERT_EQ(lm->ais.size(), 3u);
+    lm->recordAIForReplay = true;
+    for (int i = 0; i < 600 && lm->levelState != LevelState::Started; ++i) Frames(1);
+    ASSERT_EQ(lm->levelState, LevelState::Started);
+    AIComponent& empty = *lm->ais[2];
+    ASSERT_TRUE(empty.recorder->isRecording || empty.recorder->canRecording);
+    empty.recorder->Stop();  // this one records nothing
+    Input::SetKey("Up", true);
+    auto driving = [&] {
+        return std::any_of(lm->ais.begin(), lm->ais.end(), [](const auto& ai) { return ai->go->activeSelf(); });
+    };
+    for (int i = 0; i < 12000 && (lm->levelState != LevelState::GameOver || driving()); ++i) Frames(1);
+    Input::SetKey("Up", false);
+    ASSERT_EQ(lm->levelState, LevelState::GameOver);
+    ASSERT_FALSE(driving()) << "every opponent reached the route's end";
+
+    lm->WatchReplayButton();
+    for (int i = 0; i < 600 && !(lm->Player->demo && lm->levelState == LevelState::Started); ++i) Frames(1);
+    Frames(60);
+    for (size_t i = 0; i < 3; ++i) {
+        const AIComponent& ai = *lm->ais[i];
+        SCOPED_TRACE("opponent " + std::to_string(i));
+        const bool hasRun = i != 2;
+        EXPECT_EQ(ai.go->activeSelf(), hasRun);
+        EXPECT_EQ(ai.demo, hasRun);
+        EXPECT_EQ(ai.replayer->state == ReplayState::Playbacking, hasRun);
+    }
 }
