@@ -16,6 +16,17 @@
 namespace {
 constexpr float kDt = 0.02f;
 
+/// Runs a step function in every fixed step.
+class Stepper : public Behaviour {
+public:
+    std::function<void()> step;
+
+protected:
+    void FixedUpdate() override {
+        if (step) step();
+    }
+};
+
 class GhostTest : public CarFixture {
 protected:
     Ghost* ghost = nullptr;
@@ -29,9 +40,14 @@ protected:
 
     /// An opponent as the template builds it (body pivot, two ray points 9 cm up at the rear
     /// corners), prepared against the player's car and racing from node 0.
-    Ghost* MakeGhost(Vector3 pos, float speedFactor = 0.5f) {
+    Ghost* MakeGhost(Vector3 pos, float speedFactor = 0.5f, bool withBody = false) {
         GameObject* go = GameObject::Create("AICar");
         go->transform()->setPosition(pos);
+        if (withBody) {  // as the template: a kinematic body with a box, on the opponents' layer
+            go->setLayer(Layers::aiLayer);
+            go->AddComponent<Rigidbody>()->setKinematic(true);
+            go->AddComponent<BoxCollider>(Vector3{1.7f, 1.4f, 4});
+        }
         GameObject::Create(Ghost::BODY_PIVOT, go->transform());
         GameObject::Create(Ghost::RAYCAST_POINTS[0], go->transform())->transform()->setLocalPosition({-0.86f, 0.09f, -1.27f});
         GameObject::Create(Ghost::RAYCAST_POINTS[1], go->transform())->transform()->setLocalPosition({0.86f, 0.09f, -1.27f});
@@ -304,4 +320,25 @@ TEST_F(GhostTest, DegenerateAimAndZeroTopSpeedKeepThePoseFinite) {
         Object::DestroyImmediate(ghost->gameObject());
         Object::DestroyImmediate(GameObject::Find("Route"));
     }
+}
+
+// The opponent's kinematic body sweeps along with the driver: it is where the car is and moves
+// with the car's speed, so the player's car meets a moving car.
+TEST_F(GhostTest, KinematicBodyMovesWithTheDriver) {
+    StraightRoute(-100, 2000);
+    MakeGhost({3, 0, 0}, 0.5f, true);
+    Rigidbody* body = ghost->GetComponent<Rigidbody>();
+    auto* stepper = GameObject::Create("Stepper")->AddComponent<Stepper>();
+    stepper->step = [&] {
+        Level();
+        ghost->_FixedUpdate();
+    };
+    Frames(400);
+    ASSERT_GT(ghost->CurrentSpeed, 10.0f);
+    const Vector3 at = ghost->Position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 5, 0}, Vector3::down(), hit, 10, 1u << Layers::aiLayer));
+    EXPECT_NEAR(hit.point.x, at.x, 0.05f);
+    EXPECT_NEAR(hit.point.z, at.z, ghost->CurrentSpeed * kDt + 0.05f) << "within a step of the car";
+    EXPECT_NEAR(Vector3::Dot(body->velocity(), ghost->transform()->forward()), ghost->CurrentSpeed, 0.5f);
 }
