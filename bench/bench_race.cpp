@@ -1,7 +1,8 @@
 // A whole training race, as `rally --headless --play training:TRACK --input-script THROTTLE
 // --race-report FILE` runs it: the game's own start-up (opening scene, menu), the track loaded
 // by the game manager, start lights, the race driven with the throttle held (the assist steers),
-// game over and the five seconds after it. Also the race preparation alone and the rendered race.
+// game over and the five seconds after it. Also the race preparation alone, the rendered race, and
+// a career race against the three AI opponents.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,8 +21,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "foundation/CareerDB.h"
+#include "foundation/CareerEvent.h"
+#include "foundation/LevelValues.h"
 #include "foundation/ModeCore.h"
 #include "foundation/ModeDB.h"
+#include "foundation/Season.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
@@ -183,6 +188,84 @@ void RenderedRace(benchmark::State& state, const std::string& track) {
     }
     Engine::Get().ResetForTests();
 }
+// A career race on the track against the three AI opponents, start-up included: the engine and
+// its subsystems, the content, the game manager, a one-event season on the track, the scene,
+// start lights, the race with the throttle held (the assist steers), game over and the five
+// seconds after it. Null renderer, 1/60 s frames. x_realtime: game seconds per wall second.
+struct CareerRun {
+    bool ok = false;
+    double wall = 0;
+    int frames = 0;
+    int opponents = 0;
+};
+
+CareerRun RunCareerRace(const std::string& track) {
+    CareerRun r;
+    const auto t0 = Clock::now();
+    Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(kFrameSeconds));
+    EngineSubsystems::Start({.physics = true, .input = true});
+    Input::Reset();
+    GameContent& content = GameContent::Install(GameContent::DefaultDir());
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Engine::Get().Step();
+    Track* t = gm->Ready() ? gm->FindTrackByName(track) : nullptr;
+    if (!t) return r;
+    auto season = std::make_unique<CareerSeasonObj>();
+    season->season = std::make_unique<Season>();
+    season->season->id = "BENCH";
+    CareerEvent e;
+    e.id = "BENCH1";
+    e.seasonId = "BENCH";
+    e.levelValues->sceneName = t->sceneName;
+    e.levelValues->missionType = MissionType::Classic;
+    season->season->careerEvents.push_back(e);
+    gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(season));
+    gm->careerDB()->Init();
+    for (const ModeCore* core : gm->modeDB()->modes)
+        if (core->modeType == ModeClass::Career) gm->CreateMode(core);
+    if (!gm->isCareerMode()) return r;
+    gm->CreateCareerGame(gm->Seasons().back()->careerEvents.at(0));
+    SceneManager::LoadScene(t->sceneName);
+    int frames = 0, after = -1;
+    for (; frames < 36000 && after != 0; ++frames) {
+        Input::SetKey("Up", true);
+        Engine::Get().Step();
+        const LevelManager* lm = LevelManager::Instance;
+        if (lm && after < 0 && lm->levelState == LevelState::GameOver) {
+            after = 300;  // the five seconds after game over
+            r.opponents = static_cast<int>(lm->ais.size());
+        }
+        if (after > 0) --after;
+    }
+    r.wall = Seconds(t0, Clock::now());
+    r.frames = frames;
+    r.ok = after == 0 && r.opponents == 3;
+    Engine::Get().ResetForTests();
+    return r;
+}
+
+void CareerRace(benchmark::State& state, const std::string& track) {
+    // The first run of the process also reads the content files; the figure is of the runs after it.
+    if (!RunCareerRace(track).ok) {
+        state.SkipWithError("the career race did not reach game over with three opponents");
+        return;
+    }
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        const CareerRun r = RunCareerRace(track);
+        if (!r.ok) {
+            state.SkipWithError("the career race did not reach game over with three opponents");
+            break;
+        }
+        state.SetIterationTime(r.wall);
+        wall += r.wall;
+        simulated += r.frames * kFrameSeconds;
+        state.counters["frames"] = r.frames;
+    }
+    if (wall > 0) state.counters["x_realtime"] = simulated / wall;
+}
 }  // namespace
 
 #define RALLY_RACE_BENCH(Track)                                                                              \
@@ -191,7 +274,9 @@ void RenderedRace(benchmark::State& state, const std::string& track) {
     static void BM_RacePreparation_##Track(benchmark::State& s) { RacePreparation(s, #Track); }               \
     BENCHMARK(BM_RacePreparation_##Track)->Unit(benchmark::kMillisecond);                                     \
     static void BM_RenderedRace_##Track(benchmark::State& s) { RenderedRace(s, #Track); }                     \
-    BENCHMARK(BM_RenderedRace_##Track)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK(BM_RenderedRace_##Track)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);       \
+    static void BM_CareerRace_##Track(benchmark::State& s) { CareerRace(s, #Track); }                         \
+    BENCHMARK(BM_CareerRace_##Track)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
 RALLY_RACE_BENCH(ForestCircuit);
 RALLY_RACE_BENCH(CanyonRoute);
 RALLY_RACE_BENCH(GlacierPass);

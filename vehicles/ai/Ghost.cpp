@@ -107,12 +107,16 @@ void Ghost::_FixedUpdate() {
 
 void Ghost::Gravity_CollisionDetection(float deltaTime) {
     Transform* root = transform();
+    const Vector3 start = root->position();
+    // The points ride on the root: each ray starts where the moves so far have taken its point.
+    Vector3 moved;
     bool anyHit = false;
     for (const Ref<Transform>& point : rayPoints) {
         const Transform* p = point.get();
         if (!p) continue;
+        const Vector3 up = p->up();
         RaycastHit hit;
-        if (Physics::Raycast(p->position() + p->up() * kGroundRayLift, -p->up(), hit, kGroundRayLength, roadLayer)) {
+        if (Physics::Raycast(p->position() + moved + up * kGroundRayLift, -up, hit, kGroundRayLength, roadLayer)) {
             anyHit = true;
             const float c = 0.994f - hit.distance / kGroundRayLength;
             gravity = -selfDownwards * c;
@@ -120,8 +124,9 @@ void Ghost::Gravity_CollisionDetection(float deltaTime) {
             gravity = selfDownwards * kFallPerStep;
         }
         totalGravity = Vector3::Lerp(totalGravity, gravity, Math::Clamp01(deltaTime * 6));
-        root->setPosition(root->position() + totalGravity);
+        moved += totalGravity;
     }
+    root->setPosition(start + moved);
     grounded = anyHit;
     if (!grounded) {
         notGroundedTimer += deltaTime;
