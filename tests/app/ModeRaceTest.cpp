@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/RallyApp.h"
+#include "tests/app/PlayRun.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/save/SaveStore.h"
@@ -47,35 +47,15 @@ nlohmann::json LicenceEntry(const std::string& vehicleClass) {
 
 class ModeRace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rally_mode_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        Engine::Get().ResetForTests();
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
+    void SetUp() override { run_.Open("rally_mode_"); }
+    void TearDown() override { run_.Close(HasFailure()); }
 
     /// One race of `play` (MODE:WHAT) on the profile in `data` (fresh when missing); the exit
     /// code, the report in `report`.
     int Race(const std::string& play, const std::string& script, nlohmann::json& report, const fs::path& data,
              const std::vector<std::string>& extra = {}) {
-        const fs::path scriptPath = dir_ / "input.script";
-        const fs::path reportPath = dir_ / "report.json";
-        std::ofstream(scriptPath) << script;
-        fs::remove(reportPath);
-        Engine::Get().ResetForTests();
-        Input::Reset();
-        std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
-                                         data.string(), "--play", play, "--input-script",
-                                         scriptPath.string(), "--race-report", reportPath.string(), "--frames",
-                                         "60000"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const int code = RallyApp(RallyOptions::Parse(args)).Run();
-        reportText = fs::exists(reportPath) ? ReadFileText(reportPath) : "";
-        report = nlohmann::json::parse(reportText, nullptr, false);
+        const int code = run_.Race(play, script, report, data, extra);
+        reportText = run_.reportText;
         return code;
     }
 
@@ -103,7 +83,8 @@ protected:
         }
     }
 
-    fs::path dir_;
+    PlayRun run_;
+    const fs::path& dir_ = run_.dir;
     std::string reportText;
 };
 }  // namespace

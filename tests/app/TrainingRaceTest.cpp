@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/RallyApp.h"
+#include "tests/app/PlayRun.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/save/SaveStore.h"
@@ -31,16 +31,8 @@ nlohmann::json TrackEntry(const std::string& sceneName) {
 
 class TrainingRace : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rally_training_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        Engine::Get().ResetForTests();
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
+    void SetUp() override { run_.Open("rally_training_"); }
+    void TearDown() override { run_.Close(HasFailure()); }
 
     /// One race of the track with the script's text; the run's exit code, the report in `report`.
     /// Each race starts from a fresh profile unless `dataDir` names the profile to go on with.
@@ -48,24 +40,13 @@ protected:
              const std::vector<std::string>& extra = {}, fs::path dataDir = {}) {
         if (dataDir.empty()) dataDir = dir_ / ("data" + std::to_string(runs_));
         ++runs_;
-        const fs::path scriptPath = dir_ / "input.script";
-        const fs::path reportPath = dir_ / "report.json";
-        std::ofstream(scriptPath) << script;
-        fs::remove(reportPath);
-        Engine::Get().ResetForTests();
-        Input::Reset();
-        std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
-                                         dataDir.string(), "--play", "training:" + track, "--input-script",
-                                         scriptPath.string(), "--race-report", reportPath.string(), "--frames",
-                                         "60000"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const int code = RallyApp(RallyOptions::Parse(args)).Run();
-        reportText = fs::exists(reportPath) ? ReadFileText(reportPath) : "";
-        report = nlohmann::json::parse(reportText, nullptr, false);
+        const int code = run_.Race("training:" + track, script, report, dataDir, extra);
+        reportText = run_.reportText;
         return code;
     }
 
-    fs::path dir_;
+    PlayRun run_;
+    const fs::path& dir_ = run_.dir;
     std::string reportText;
     int runs_ = 0;
 };

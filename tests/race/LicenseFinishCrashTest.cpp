@@ -28,7 +28,7 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/race/CrashFixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,27 +43,8 @@ struct Shared {
     std::atomic<int> passedLicences{0};
 };
 
-class LicenseFinishCrashTest : public EngineFixture {
+class LicenseFinishCrashTest : public CrashFixture<Shared> {
 protected:
-    TestDataDirectory data;
-    GameContent* content = nullptr;
-    GameManager* gm = nullptr;
-    Shared* shared = nullptr;
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content = &GameContent::Install(RALLY_CONTENT_DIR);
-        GameContent::ResetState();
-        void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(mem, MAP_FAILED);
-        shared = new (mem) Shared();
-    }
-    void TearDown() override {
-        if (shared) ::munmap(shared, sizeof(Shared));
-        GameContent::ResetState();
-        EngineFixture::TearDown();
-    }
-
     /// A manager started on the data directory as the game starts, with a licence of three
     /// courses whose bonus car is not owned at first.
     void StartManager() {

@@ -23,7 +23,7 @@
 #include "foundation/VehicleDB.h"
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/race/CrashFixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,27 +36,8 @@ struct Shared {
     std::atomic<int> resets{0};
 };
 
-class PurchaseCrashTest : public EngineFixture {
+class PurchaseCrashTest : public CrashFixture<Shared> {
 protected:
-    TestDataDirectory data;
-    GameContent* content = nullptr;
-    GameManager* gm = nullptr;
-    Shared* shared = nullptr;
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content = &GameContent::Install(RALLY_CONTENT_DIR);
-        GameContent::ResetState();
-        void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(mem, MAP_FAILED);
-        shared = new (mem) Shared();
-    }
-    void TearDown() override {
-        if (shared) ::munmap(shared, sizeof(Shared));
-        GameContent::ResetState();
-        EngineFixture::TearDown();
-    }
-
     /// A manager started on the data directory as the game starts: the store is pointed at it
     /// (which completes an interrupted commit) and the manager loads the profile. Every car is
     /// sold for money, at prices that let a profile buy a few cars and upgrades.
