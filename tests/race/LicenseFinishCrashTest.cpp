@@ -47,7 +47,7 @@ class LicenseFinishCrashTest : public CrashFixture<Shared> {
 protected:
     /// A manager started on the data directory as the game starts, with a licence of three
     /// courses whose bonus car is not owned at first.
-    void StartManager() {
+    void StartManager() override {
         SaveStore::SetMainDataDirectory(data.path());
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->allSettings = content->NewSettings();
@@ -78,14 +78,8 @@ protected:
         ASSERT_TRUE(gm->Ready());
         ASSERT_EQ(gm->licenses().size(), 1u);
     }
-    void StopManager() {
-        Object::Destroy(gm->gameObject());
-        Frames(1);
-        gm = nullptr;
-    }
-
     /// The loaded profile's licence, bonus car and money against each other; empty when whole.
-    std::string Inconsistency() {
+    std::string Inconsistency() override {
         const UserLicense* record = gm->FindUserLicense(VehicleClass::Rally2WD);
         const bool passed = record && record->completed;
         const bool hasCar = gm->HasVehicle(kBonusCar);
@@ -135,26 +129,7 @@ protected:
 };
 
 TEST_F(LicenseFinishCrashTest, KilledDuringLicenceFinishesKeepsTheBonusCarWithTheLicence) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    std::mt19937 rng(4242);
-    int rounds = 0;
-    for (; rounds < 300 && Clock::now() < deadline; ++rounds) {
-        StartManager();
-        const std::string bad = Inconsistency();
-        ASSERT_EQ(bad, "") << "after kill " << rounds << " (" << shared->finishes.load() << " finishes)";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) FinishForever(rng());
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 25000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, exit " << WEXITSTATUS(status);
-        StopManager();
-    }
-    StartManager();
-    EXPECT_EQ(Inconsistency(), "") << "after the last kill";
+    const int rounds = KillRepeatedly(300, std::chrono::seconds(20), 4242, [this](unsigned seed) { FinishForever(seed); });
     EXPECT_GE(rounds, 100);
     EXPECT_GE(shared->passedLicences.load(), 20) << "the children were killed before they passed licences";
     std::printf("%d kills, %d course finishes, %d licences passed\n", rounds, shared->finishes.load(),

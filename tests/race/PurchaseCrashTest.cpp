@@ -41,7 +41,7 @@ protected:
     /// A manager started on the data directory as the game starts: the store is pointed at it
     /// (which completes an interrupted commit) and the manager loads the profile. Every car is
     /// sold for money, at prices that let a profile buy a few cars and upgrades.
-    void StartManager() {
+    void StartManager() override {
         SaveStore::SetMainDataDirectory(data.path());
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->allSettings = content->NewSettings();
@@ -58,14 +58,8 @@ protected:
         Frames(1);
         ASSERT_TRUE(gm->Ready());
     }
-    void StopManager() {
-        Object::Destroy(gm->gameObject());
-        Frames(1);
-        gm = nullptr;
-    }
-
     /// The loaded profile against the catalogue's prices; empty when it is consistent.
-    std::string Inconsistency() {
+    std::string Inconsistency() override {
         int spent = 0;
         std::set<std::string> seen;
         for (const UserVehicle& owned : gm->vehicleInventory.vehicles) {
@@ -123,26 +117,7 @@ protected:
 };
 
 TEST_F(PurchaseCrashTest, KilledAtAnyMomentLeavesAWholeProfile) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(25);
-    std::mt19937 rng(12345);
-    int rounds = 0;
-    for (; rounds < 400 && Clock::now() < deadline; ++rounds) {
-        StartManager();
-        const std::string bad = Inconsistency();
-        ASSERT_EQ(bad, "") << "after kill " << rounds << " (" << shared->purchases.load() << " purchases)";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) BuyForever(rng());
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 25000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself, exit " << WEXITSTATUS(status);
-        StopManager();
-    }
-    StartManager();
-    EXPECT_EQ(Inconsistency(), "") << "after the last kill";
+    const int rounds = KillRepeatedly(400, std::chrono::seconds(25), 12345, [this](unsigned seed) { BuyForever(seed); });
     EXPECT_GE(rounds, 100);
     EXPECT_GE(shared->purchases.load(), 300) << "the buyers were killed before they bought much";
     EXPECT_GE(shared->resets.load(), 1) << "no buyer ran out of things to buy";
