@@ -271,3 +271,34 @@ TEST_F(ModeRace, LicenceBrakeCourseDrivenThroughFailsAsACrash) {
     EXPECT_EQ(r["licence"]["cup"], "none");
     EXPECT_EQ(r["moneyPaid"], 0);
 }
+
+// A drive course finished after its bronze time is not passed: no cup, no money, and the
+// player's licence record does not hold the course. The same course at full throttle passes.
+TEST_F(ModeRace, LicenceDriveCourseFinishedTooLateIsNotPassed) {
+    const nlohmann::json licence = LicenceEntry("Rally2WD");
+    const nlohmann::json& course = licence["courses"][0];
+    ASSERT_EQ(course["missionType"], "Drive");
+    // Held on the brake (the script's clock starts before the start lights) long enough that
+    // even a full-throttle run after it is beyond bronze.
+    const float wait = course["bronzeCupScore"].get<float>() + 2.0f;
+    const fs::path data = dir_ / "profile";
+    nlohmann::json late;
+    ASSERT_EQ(Race("licence:Rally2WD/1",
+                   "0 key_down Down\n" + std::to_string(wait) + " key_up Down\n" + std::to_string(wait) + " key_down Up\n",
+                   late, data),
+              0);
+    ASSERT_TRUE(late.is_object()) << reportText;
+    EXPECT_GT(late["licence"]["score"].get<float>(), course["bronzeCupScore"].get<float>()) << reportText;
+    EXPECT_EQ(late["licence"]["completed"], false);
+    EXPECT_EQ(late["licence"]["crashed"], false) << "finished, only too slow";
+    EXPECT_EQ(late["licence"]["cup"], "none");
+    EXPECT_EQ(late["moneyPaid"], 0);
+    std::map<VehicleClass, UserLicense> records;
+    SaveStore(data).Load(UserBase::kLicensesKey, records);
+    for (const auto& [cls, record] : records) EXPECT_EQ(record.FindCourseByInd(course["index"].get<int>()), nullptr);
+
+    nlohmann::json onTime;
+    ASSERT_EQ(Race("licence:Rally2WD/1", "0 key_down Up\n", onTime, data), 0);
+    EXPECT_EQ(onTime["licence"]["completed"], true) << reportText;
+    EXPECT_EQ(onTime["moneyPaid"], 2500);
+}

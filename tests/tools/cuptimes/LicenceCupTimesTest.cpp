@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/save/SaveStore.h"
+#include "foundation/UserLicense.h"
+#include "profile/UserBase.h"
 #include "tests/support/FileText.h"
 #include "tools/cuptimes/StopDriver.h"
 
@@ -79,6 +83,13 @@ TEST_P(LicenceCupTimes, EveryCourseDrivenAsTheToolDrivesItWinsGold) {
         EXPECT_EQ(r["cup"], "gold");
         EXPECT_LE(r["lapTime"].get<float>(), courses[i].at("goldCupScore").get<float>());
         EXPECT_GT(r["lapTime"].get<float>(), courses[i].at("goldCupScore").get<float>() - 0.5f) << "gold is the run rounded up";
+        // The saved profile holds the course with its gold cup (a brake course's stop included).
+        std::map<VehicleClass, UserLicense> records;
+        ASSERT_TRUE(SaveStore(dir_ / ("data" + std::to_string(runs_ - 1))).Load(UserBase::kLicensesKey, records).ok());
+        ASSERT_EQ(records.size(), 1u);
+        const UserLicenseCourse* saved = records.begin()->second.FindCourseByInd(courses[i].at("index").get<int>());
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->cups, (std::vector<CupType>{CupType::Gold}));
     }
 }
 
