@@ -60,6 +60,24 @@ TEST_F(WaypointRouteTest, ClosedCircuitWrapsAndIndexesBehind) {
     EXPECT_EQ(r->GetRoutePosition(75), Vector3(25, 0, 0));
 }
 
+// The waypoint at a distance is the first whose distance reaches it, with repeated distances
+// and with the zeros a missing waypoint leaves in the table.
+TEST_F(WaypointRouteTest, WaypointIndexIsTheFirstReachingTheDistance) {
+    WaypointRoute* twice = Route({{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {0, 0, 20}}, RouteType::OpenRoute);
+    EXPECT_EQ(twice->GetWaypointIndex(10), 1) << "a repeated waypoint: the first of the two";
+    EXPECT_EQ(twice->GetWaypointIndex(10.5f), 3);
+
+    WaypointRoute* gap = Route({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}}, RouteType::OpenRoute);
+    gap->waypoints[3] = Ref<Transform>();
+    gap->CachePositionsAndDistances(true);
+    ASSERT_EQ(gap->distances, (std::vector<float>{0, 10, 0, 0, 20}));
+    const struct {
+        float at;
+        int index;
+    } cases[] = {{0, 0}, {5, 1}, {10, 1}, {15, 4}, {20, 4}};
+    for (const auto& c : cases) EXPECT_EQ(gap->GetWaypointIndex(c.at), c.index) << "at " << c.at;
+}
+
 TEST_F(WaypointRouteTest, CatmullRomPassesThroughItsInnerPoints) {
     Vector3 p0{0, 0, 0}, p1{1, 0, 0}, p2{2, 1, 0}, p3{3, 1, 1};
     EXPECT_EQ(WaypointRoute::CatmullRom(p0, p1, p2, p3, 0), p1);

@@ -1,5 +1,7 @@
 #include "vehicles/route/WaypointRoute.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace KelLib::WaypointSystem {
@@ -54,6 +56,9 @@ void WaypointRoute::CachePositionsAndDistances(bool forceCache) {
     }
     Length = 0;
     cached = true;
+    const bool ascending =
+        std::adjacent_find(distances.begin(), distances.end(), [](float a, float b) { return !(a <= b); }) == distances.end();
+    ascendingSize_ = ascending ? distances.size() : ~size_t{0};
 }
 
 void WaypointRoute::FillLength() {
@@ -62,6 +67,12 @@ void WaypointRoute::FillLength() {
 
 int WaypointRoute::FirstIndexAtOrAbove(float dist) const {
     const int count = static_cast<int>(distances.size());
+    // Cars ask several times a step: search the ascending distances by halves. A route with a
+    // missing waypoint has zeros among them and is scanned in order instead.
+    if (ascendingSize_ == distances.size()) {
+        if (count == 0 || !(dist <= distances.back())) return count - 1;  // beyond the end, or NaN
+        return static_cast<int>(std::lower_bound(distances.begin(), distances.end(), dist) - distances.begin());
+    }
     for (int m = 0; m < count; ++m)
         if (distances[static_cast<size_t>(m)] >= dist) return m;
     return count - 1;

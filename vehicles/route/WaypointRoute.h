@@ -59,6 +59,8 @@ public:
 
 private:
     int FirstIndexAtOrAbove(float dist) const;
+    // Size of `distances` when last filled if they ascend (none else): a binary search holds then.
+    size_t ascendingSize_ = ~size_t{0};
     int Wrap(int i) const { return numPoints > 0 ? ((i % numPoints) + numPoints) % numPoints : 0; }
     void FillLength();
 };
