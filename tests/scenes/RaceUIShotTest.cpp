@@ -8,6 +8,7 @@
 #include "race/Cup3D.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
+#include "race/LicenseUIManager.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -86,6 +87,38 @@ TEST_P(RaceUIShotTest, ResultsWindowCoversTheRace) {
     EXPECT_GT(cup[0], 150);
     EXPECT_GT(cup[1], 110);
     EXPECT_LT(cup[2], 90);
+}
+
+TEST_P(RaceUIShotTest, TimeUpWindowShowsItsChoices) {
+    lm->InitUI();
+    const double start = Time::time();
+    while (Time::time() - start < 4.5) Frames(1);
+    lm->TimeUp(true);
+    Frames(30);  // the window has zoomed in
+    ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("timeup")));
+    Image img = RenderSystem::ReadPixels();
+    // The exit (orange) and retry (green) buttons at either side of the give-up button.
+    const uint8_t* exit = Px(img, -330, -200 + 40);
+    EXPECT_GT(exit[0], 200);
+    EXPECT_LT(exit[2], 120);
+    const uint8_t* retry = Px(img, 330, -200 + 40);
+    EXPECT_GT(retry[1], 150);
+    EXPECT_LT(retry[0], 150);
+}
+
+TEST_P(RaceUIShotTest, LicenceCourseResultWindowOffersTheNextCourse) {
+    lm->InitUI();
+    const double start = Time::time();
+    while (Time::time() - start < 4.5) Frames(1);
+    ASSERT_NE(lm->licenseUIManager.get(), nullptr);
+    lm->licenseUIManager->OpenCourseResult(nullptr);
+    Frames(30);
+    ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("licence_result")));
+    Image img = RenderSystem::ReadPixels();
+    // The green next button in the middle of the window.
+    const uint8_t* next = Px(img, 0, -200 + 40);
+    EXPECT_GT(next[1], 150);
+    EXPECT_LT(next[0], 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RaceUIShotTest, ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}),
