@@ -4,10 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HitBox.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
@@ -25,107 +22,17 @@
 #include "race/TimeUpWindowUI.h"
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
+#include "scenes/UIKit.h"
 #include "vehicles/controls/ControlButton.h"
 
 namespace {
-// UI units (the screen is 1080 tall); x stays within +-700 so a 4:3 screen (1440 wide) shows all.
-constexpr int kEdgeX = 700;
-constexpr int kTopY = 540;
+using Kit = UIKit;
+constexpr int kEdgeX = UIKit::kEdgeX;
+constexpr int kTopY = UIKit::kTopY;
 
-const Color kText = Color::white();
 const Color kLampOff{0.22f, 0.05f, 0.05f, 1.0f};
 const Color kLampRed{1.0f, 0.12f, 0.08f, 1.0f};
 const Color kLampGreen{0.2f, 1.0f, 0.3f, 1.0f};
-
-std::shared_ptr<SpriteAtlas> Atlas() {
-    if (GameManager* gm = GameManager::Instance)
-        if (auto a = gm->allSettings.assets.atlases[0]) return a;
-    static std::weak_ptr<SpriteAtlas> cached;
-    if (auto a = cached.lock()) return a;
-    auto a = SpriteAtlas::Load(RALLY_MEDIA_DIR "/ui/atlas.png", RALLY_MEDIA_DIR "/ui/atlas.json");
-    if (!a) {
-        Log::Warning("level UI: no UI atlas in " RALLY_MEDIA_DIR "/ui; drawing plain rectangles");
-        SpriteFrame white;
-        white.name = "white";
-        white.width = white.height = 4;
-        a = SpriteAtlas::Create(std::make_shared<Texture2D>(4, 4, false), {white});
-    }
-    cached = a;
-    return a;
-}
-
-struct Kit {
-    std::shared_ptr<SpriteAtlas> atlas = Atlas();
-
-    static GameObject* Node(const std::string& name, GameObject* parent, float x = 0, float y = 0, bool active = true) {
-        GameObject* go = GameObject::Create(name, parent->transform());
-        go->transform()->setLocalPosition({x, y, 0});
-        if (!active) go->SetActive(false);
-        return go;
-    }
-    static Panel* PanelNode(const std::string& name, GameObject* parent, int depth, bool active = true) {
-        GameObject* go = Node(name, parent, 0, 0, active);
-        Panel* p = go->AddComponent<Panel>();
-        p->setDepth(depth);
-        return p;
-    }
-    // A sprite of the atlas (sliced when it has borders; a plain rectangle when unknown).
-    Sprite* Image(const std::string& name, GameObject* parent, const char* sprite, float x, float y, int w, int h,
-                  Color c = Color::white(), int depth = 0) const {
-        Sprite* s = Node(name, parent, x, y)->AddComponent<Sprite>();
-        s->setAtlas(atlas);
-        const SpriteFrame* f = atlas->GetSprite(sprite);
-        s->setSpriteName(f ? sprite : "white");
-        s->setType(f && f->hasBorder() ? SpriteBase::Type::Sliced : SpriteBase::Type::Simple);
-        s->SetDimensions(w, h);
-        s->setColor(c);
-        s->setDepth(depth);
-        return s;
-    }
-    static TextLabel* Label(const std::string& name, GameObject* parent, const std::string& text, float x, float y, int w,
-                            int size, int depth = 5, Color c = kText) {
-        TextLabel* l = Node(name, parent, x, y)->AddComponent<TextLabel>();
-        l->SetDimensions(w, size + 12);
-        l->setFontSize(size);
-        l->setAlignment(TextLabel::Alignment::Center);
-        l->setColor(c);
-        l->setDepth(depth);
-        l->effectStyle = TextLabel::Effect::Shadow;
-        l->setText(text);
-        return l;
-    }
-    // A labelled button that calls `action` on `target` when clicked.
-    template <class C>
-    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, C& target,
-                   void (C::*action)(), int w = 300) const {
-        Button* b = Action(text, parent, sprite, x, y, w);
-        b->onClick.emplace_back(&target, action);
-        return b;
-    }
-    // A labelled button without a call yet.
-    Button* Action(const std::string& text, GameObject* parent, const char* sprite, float x, float y, int w = 300) const {
-        Sprite* s = Image(text, parent, sprite, x, y, w, 100, Color::white(), 2);
-        s->gameObject()->AddComponent<HitBox>();
-        s->ResizeCollider();
-        Button* b = s->gameObject()->AddComponent<Button>();
-        Label("Label", s->gameObject(), text, 0, 0, w - 30, 44, 3, Color{0.1f, 0.1f, 0.12f, 1});
-        return b;
-    }
-    // An on-screen driving control writing its input flag while held.
-    void Control(GameObject* parent, const char* sprite, ControlButtonType type, float x, float y, int size = 190) const {
-        Sprite* s = Image(sprite, parent, sprite, x, y, size, size, Color{1, 1, 1, 0.85f}, 1);
-        s->gameObject()->AddComponent<HitBox>();
-        s->ResizeCollider();
-        s->gameObject()->AddComponent<ControlButton>()->button = type;
-    }
-    // A results-style window: a panel with a title, opened and closed by its MenuTree.
-    MenuTree* Window(const std::string& name, GameObject* parent, const std::string& title, int depth) const {
-        Panel* p = PanelNode(name, parent, depth, false);
-        Image("Background", p->gameObject(), "panel", 0, 0, 1000, 640, Color{1, 1, 1, 0.95f});
-        Label("Title", p->gameObject(), title, 0, 220, 900, 84);
-        return p->gameObject()->AddComponent<MenuTree>();
-    }
-};
 
 void BuildHud(const Kit& k, LevelManager& lm, GameObject* playing) {
     GameObject* hud = Kit::Node("HUD", playing);
