@@ -12,11 +12,21 @@ void TweenSetter::OnEnable() {
     else SetText(defaultText, 0);
 }
 
+namespace {
+// Descendants count as active by their own flags: while the object is being enabled, the
+// engine marks its children active only after the object's own OnEnable.
+void Collect(GameObject* go, std::vector<Ref<TextLabel>>& labels, std::vector<Ref<KelTweener>>& tweens) {
+    for (TextLabel* l : go->GetComponents<TextLabel>()) labels.emplace_back(l);
+    for (KelTweener* t : go->GetComponents<KelTweener>()) tweens.emplace_back(t);
+    for (Transform* child : go->transform()->children())
+        if (child->gameObject()->activeSelf()) Collect(child->gameObject(), labels, tweens);
+}
+}  // namespace
+
 void TweenSetter::Cache() {
     if (m_Cached) return;
     m_Cached = true;
-    for (TextLabel* l : GetComponentsInChildren<TextLabel>()) labels.emplace_back(l);
-    for (KelTweener* t : GetComponentsInChildren<KelTweener>()) tweens.emplace_back(t);
+    Collect(gameObject(), labels, tweens);
 }
 
 void TweenSetter::SetText(const std::string& text, int fontSize) {
