@@ -234,6 +234,48 @@ TEST_F(WidgetHelpersTest, OnlyTheCentredPagesButtonIsDisabled) {
     }
 }
 
+// Without a centre-on-child the page button springs the clipping panel to its page along the
+// axes the view can move; with a switched-off centre-on-child it does nothing.
+TEST_F(WidgetHelpersTest, PageButtonSpringsThePanelToItsPage) {
+    struct Row {
+        ScrollArea::Movement movement;
+        bool withDisabledCentre;
+        Vector3 end;
+    };
+    const Row rows[] = {{ScrollArea::Movement::Horizontal, false, {-500, 0, 0}},
+                        {ScrollArea::Movement::Vertical, false, {0, -120, 0}},
+                        {ScrollArea::Movement::Unrestricted, false, {-500, -120, 0}},
+                        {ScrollArea::Movement::Horizontal, true, {0, 0, 0}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.movement) * 10 + r.withDisabledCentre);
+        Panel* view = MakePanel("View", 1, panel->gameObject());
+        view->clipping = Panel::Clipping::SoftClip;
+        view->setBaseClipRegion({0, 0, 400, 300});
+        auto* sv = view->gameObject()->AddComponent<ScrollArea>();
+        sv->movement = r.movement;
+        sv->restrictWithinPanel = false;
+        GameObject* page = MakeWidget("Page", view->gameObject(), {500, 120, 0}, 300, 200)->gameObject();
+        Sprite* s = MakeWidget("PageButton", panel->gameObject(), {0, -400, 0}, 60, 60);
+        AddCollider(s);
+        s->gameObject()->AddComponent<Button>();
+        auto* button = s->gameObject()->AddComponent<GoCenterOnChildButton>();
+        button->window = page->transform();
+        button->scrollViewPanel = view;
+        if (r.withDisabledCentre) {
+            auto* snap = view->gameObject()->AddComponent<SnapToChild>();
+            snap->setEnabled(false);
+            button->center = snap;
+        }
+        Click(0, -400);
+        Seconds(2.0f);
+        const Vector3 at = view->transform()->localPosition();
+        EXPECT_NEAR(at.x, r.end.x, 1.0f);
+        EXPECT_NEAR(at.y, r.end.y, 1.0f);
+        DestroyImmediate(view->gameObject());
+        DestroyImmediate(s->gameObject());
+    }
+}
+
 TEST_F(WidgetHelpersTest, NestedTileGivesTheDragToTheParentViewAlongItsAxis) {
     GameObject* outer = panel->gameObject();
     auto* view = outer->AddComponent<ScrollArea>();
