@@ -21,6 +21,7 @@ struct EngineTone {
     int cylinders = 4;
     double pipeHz = 95;  // exhaust pipe resonance at idle, Hz (a bigger engine rings lower)
     double bright = 1;   // muffler opening: above 1 a freer, rasping exhaust
+    double phase = 0;    // the first firing this share of a firing interval into the loop
 };
 
 ClipInfo MakeEngine(const EngineTone& e) {
@@ -49,7 +50,7 @@ ClipInfo MakeEngine(const EngineTone& e) {
         const int64_t cycle = ev / cylinders;
         if (e.cutPeriod > 0 && cycle % e.cutPeriod < e.cutCycles) continue;  // ignition cut
         const double amp = cylAmp[cyl] * (1.0 + 0.08 * rnd.White()) * (0.55 + 0.45 * e.load);
-        const double start = (static_cast<double>(ev) + cylLate[cyl]) * interval;
+        const double start = (static_cast<double>(ev) + cylLate[cyl] + e.phase) * interval;
         const double clickAmp = 0.15 + 0.35 * e.load;
         pulses.Render(start, ringTau * 7.0 + thumpWidth, [&](double t) {
             double v = 0.0;
@@ -296,7 +297,8 @@ void VehicleClips::AddAll(ClipSet& set) {
         for (const ClassLayer& l : layers) {
             const std::string name = std::string(c.prefix) + "_" + l.suffix;
             const std::string description = std::string(c.kind) + " " + l.what;
-            EngineTone e{name.c_str(), description.c_str(), l.rpm, l.load, 1.5, l.cutPeriod, l.cutCycles, l.whineHz, c.cylinders, c.pipeHz, c.bright};
+            // The loop joins between two firings, where the wave is smoothest.
+            EngineTone e{name.c_str(), description.c_str(), l.rpm, l.load, 1.5, l.cutPeriod, l.cutCycles, l.whineHz, c.cylinders, c.pipeHz, c.bright, 0.5};
             set.Add(MakeEngine(e));
         }
 
