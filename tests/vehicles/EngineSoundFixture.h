@@ -19,6 +19,7 @@
 #include "vehicles/sound/Purrmix_mobile.h"
 #include "vehicles/sound/ShiftingSound_mobile.h"
 #include "vehicles/sound/SkidSound.h"
+#include "vehicles/sound/SuperCharger_mobile.h"
 #include "vehicles/sound/TurboCharger_mobile.h"
 
 class EngineSoundFixture : public ::testing::Test {

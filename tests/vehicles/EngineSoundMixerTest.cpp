@@ -266,3 +266,43 @@ TEST_F(EngineSoundMixerTest, SkidFollowsItsAmount) {
         }
     }
 }
+
+// The supercharger plays its on loop on the throttle and its off loop off it, never both.
+TEST_F(EngineSoundMixerTest, SuperchargerSwapsItsLoopsWithTheThrottle) {
+    Build();
+    auto* charger = GameObject::Create("Supercharger", root->transform())->AddComponent<SuperCharger_mobile>();
+    charger->chargerOnLoopClip = Tone("on", 1.0f);
+    charger->chargerOffLoopClip = Tone("off", 1.0f);
+    charger->chargerVolCurve = AnimationCurve::Linear(0, 0.2f, 1, 0.6f);
+    charger->chargerPitchCurve = AnimationCurve::Linear(0, 0.5f, 1, 1.5f);
+    for (float gas : {1.0f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(gas);
+        Feed(3500, gas, 2);
+        EXPECT_EQ(static_cast<bool>(charger->chargerOnLoop), gas > 0);
+        EXPECT_EQ(static_cast<bool>(charger->chargerOffLoop), gas == 0);
+        const Ref<AudioSource>& live = gas > 0 ? charger->chargerOnLoop : charger->chargerOffLoop;
+        ASSERT_TRUE(live);
+        EXPECT_FLOAT_EQ(live->volume(), 0.4f);
+        EXPECT_FLOAT_EQ(live->pitch(), 1.0f);
+        EXPECT_FLOAT_EQ(live->spatialBlend(), 1.0f) << "fully positional";
+    }
+    mixer->Pause(true);
+    Frames(1);
+    EXPECT_FALSE(charger->chargerOnLoop);
+}
+
+// The spatial blend reaches the live engine sources at once and the companions' new ones.
+TEST_F(EngineSoundMixerTest, DopplerReachesEverySource) {
+    Build();
+    Feed(3500, 1, 3);
+    mixer->ResetDoppler(1);
+    for (const Ref<AudioSource>* s : {&mixer->lowOn, &mixer->medOn, &mixer->maxRPM}) {
+        ASSERT_TRUE(*s);
+        EXPECT_FLOAT_EQ((*s)->spatialBlend(), 1.0f);
+    }
+    mixer->isShifting = true;
+    Feed(3500, 1, 1);
+    ASSERT_TRUE(shift->shiftingSound);
+    EXPECT_FLOAT_EQ(shift->shiftingSound->spatialBlend(), 1.0f);
+    EXPECT_EQ(shift->shiftingSound->rolloffMode(), AudioRolloffMode::Custom);
+}
