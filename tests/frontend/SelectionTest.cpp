@@ -239,9 +239,9 @@ TEST_F(SelectionTest, CareerEntryPulsesOnlyForALicenceHolderWithoutCompletedEven
         gm->userEvents.clear();
         if (r.licence) PassLicense(VehicleClass::Rally2WD);
         CompleteEvents(SeasonAt(0), r.eventsDone);
+        w = MenuSelectionBuilder::Build(UIKit(), GameObject::Create("Windows"));  // a tile that never pulsed
         GameObject* career = Tile(w.modes, "ModeTile_Career");
         auto* pulse = career->GetComponent<CareerMapButton>();
-        pulse->setEnabled(true);
         Show(w.modes);
         Frames(60);  // 1.2 s: the check has not run yet
         EXPECT_TRUE(pulse->enabled());
@@ -249,6 +249,5 @@ TEST_F(SelectionTest, CareerEntryPulsesOnlyForALicenceHolderWithoutCompletedEven
         EXPECT_EQ(ScaleAfter(career, 0.6f) != 1.0f, r.pulses);
         EXPECT_EQ(pulse->enabled(), r.pulses);
         w.modes->gameObject()->SetActive(false);
-        career->transform()->setLocalScale({1, 1, 1});
     }
 }
