@@ -12,6 +12,8 @@ public:
     /// Shows a one-line message; `title` is accepted and not shown; `hide` slides it back after 3 s.
     void Message(TopMsgType msgType, const std::string& title, const std::string& msg,
                  const std::string& replacement = "", bool hide = true);
+    /// Takes the message away.
+    void Hide() { shownText_.clear(); }
     /// The text last shown (for the renderer of the banner and for tests).
     const std::string& shownText() const { return shownText_; }
     TopMsgType shownType() const { return shownType_; }
