@@ -63,7 +63,7 @@ void MenuManager::Awake() {
     MenuUIManager::Awake();
     Instance = this;
     Time::setTimeScale(1);
-    Custom::ChangeFrameRate(30);
+    Custom::ChangeFrameRate(kFrameRate);
     Device::setSleepTimeout(Device::SystemSetting);
 }
 
