@@ -7,6 +7,7 @@
 #include "foundation/AudioController.h"
 #include "foundation/VehicleStyle.h"
 #include "frontend/GaragePaintList.h"
+#include "frontend/TopMsgUI.h"
 
 void GaragePaintStyleButton::Awake() {
     if (!button) button = GetComponentInChildren<Button>(true);
@@ -38,6 +39,7 @@ void GaragePaintStyleButton::DoSelected(const std::string& m_id) {
 }
 
 void GaragePaintStyleButton::OnClick() {
+    if (TopMsgUI* top = TopMsgUI::Instance) top->Hide();
     DoSelected(id);
     if (paintList) paintList->Paint(id);
     if (AudioController* audio = AudioController::Instance) audio->Paint();
