@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/save/SaveStore.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 #include "foundation/License.h"
 #include "foundation/LicenseDB.h"
@@ -12,7 +11,7 @@
 #include "frontend/GarageBase.h"
 #include "frontend/GaragePaintList.h"
 #include "frontend/GarageVehicleSpecs.h"
-#include "frontend/TopMsgUI.h"
+#include "frontend/LicenseUIObj.h"
 #include "race/GameManager.h"
 
 namespace {
@@ -110,10 +109,9 @@ void GarageUIManager::Refresh() {
     if (!v) return;
     GameManager* gm = GameManager::Instance;
     const License* license = gm && gm->licenseDB() ? gm->licenseDB()->FindLicense(v->vehicleClass) : nullptr;
-    Show(licenseUIObj, license != nullptr);
-    if (license) {
-        if (TextLabel* l = licenseName.get()) l->setText(license->licenseName);
-        if (Sprite* bg = licenseBg.get()) bg->setColor(license->iconColor);
+    if (LicenseUIObj* badge = licenseUIObj.get()) {
+        badge->gameObject()->SetActive(license != nullptr);
+        if (license) badge->Set(*license);
     }
     if (TextLabel* l = carBrand.get()) l->setText(v->brand);
     if (TextLabel* l = carModel.get()) l->setText(v->model);
@@ -133,8 +131,5 @@ void GarageUIManager::PaintRefresh() {
 void GarageUIManager::OnLevelLoading() { gameObject()->SetActive(false); }
 
 void GarageUIManager::LockedButtonClick() {
-    TopMsgUI* top = TopMsgUI::Instance;
-    if (!top) return;
-    const TextLabel* l = licenseName.get();
-    top->Message(TopMsgType::Error, "WARNING", "License %rep_me0% required.", l ? l->text() : std::string(), true);
+    if (LicenseUIObj* badge = licenseUIObj.get()) badge->ShowRequiredMsg();
 }

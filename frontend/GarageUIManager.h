@@ -4,8 +4,8 @@
 
 class GameObject;
 class GaragePaintList;
+class LicenseUIObj;
 class GarageVehicleSpecs;
-class Sprite;
 class TextLabel;
 class Transform;
 
@@ -23,10 +23,8 @@ public:
     static constexpr float kFirstPaintDelay = 0.35f;
 
     Ref<TextLabel> carBrand, carModel;
-    /// The licence badge of the shown car's class, with its name and picture.
-    Ref<GameObject> licenseUIObj;
-    Ref<TextLabel> licenseName;
-    Ref<Sprite> licenseBg;
+    /// The licence badge of the shown car's class.
+    Ref<LicenseUIObj> licenseUIObj;
     Ref<GameObject> goButton, upgradeButton, unlockButton, owned, animatedArrow, licenseLocked, lockedButton;
     Ref<GarageVehicleSpecs> specs;
     Ref<GaragePaintList> paintList;

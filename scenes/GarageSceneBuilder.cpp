@@ -28,6 +28,8 @@
 #include "frontend/GarageUIManager.h"
 #include "frontend/GarageUnlockButton.h"
 #include "frontend/GarageVehicleSpecs.h"
+#include "frontend/LicenseLockedUI.h"
+#include "frontend/LicenseUIObj.h"
 #include "frontend/SelectAndGoButton.h"
 #include "frontend/SpinGarage.h"
 #include "frontend/SpinGarageArea.h"
@@ -252,10 +254,10 @@ MenuTree* GarageSceneBuilder::BuildWindow(const UIKit& kit, GameObject* windowsP
     kit.Image("Background", names, "panel", 0, 0, 440, 150, Color{1, 1, 1, 0.85f}, 1);
     ui->carBrand = LeftLabel("CarBrand", names, "", -200, 25, 290, 56);
     ui->carModel = LeftLabel("CarModel", names, "", -200, -35, 290, 40, Color{0.85f, 0.88f, 0.95f, 1});
-    GameObject* badge = UIKit::Node("LicenseBadge", names, 150, 0);
+    auto* badge = UIKit::Node("LicenseBadge", names, 150, 0)->AddComponent<LicenseUIObj>();
+    badge->licenseBg = kit.Image("LicenseBg", badge->gameObject(), "panel_light", 0, 0, 110, 110, Color::white(), 2);
+    badge->licenseName = UIKit::Label("LicenseName", badge->gameObject(), "", 0, 0, 100, 40, 4, UIKit::kDarkText);
     ui->licenseUIObj = badge;
-    ui->licenseBg = kit.Image("LicenseBg", badge, "panel_light", 0, 0, 110, 110, Color::white(), 2);
-    ui->licenseName = UIKit::Label("LicenseName", badge, "", 0, 0, 100, 40, 4, UIKit::kDarkText);
 
     // Specs, left.
     GameObject* specsNode = UIKit::Node("Specs", w, -500, 120);
@@ -339,12 +341,13 @@ MenuTree* GarageSceneBuilder::BuildWindow(const UIKit& kit, GameObject* windowsP
     Sprite* arrow = kit.Image("TutorialArrow", bottom, "arrow_down", 0, 95, 70, 70, Color{1, 0.85f, 0.2f, 1}, 4);
     ui->animatedArrow = arrow->gameObject();
 
-    // The licence the shown car needs, over the bar; its badge component comes with the licence screens.
+    // The licence the shown car needs, over the bar.
     GameObject* lockedPanel = UIKit::Node("LicenseLocked", w, 0, -300);
     kit.Image("Background", lockedPanel, "panel", 0, 0, 520, 90, Color{1, 1, 1, 0.9f}, 1);
-    GameObject* lockedUI = UIKit::Node("LicenseLockedUI", lockedPanel, -180, 0);
-    kit.Image("LicenseBg", lockedUI, "panel_light", 0, 0, 70, 70, Color::white(), 2);
-    UIKit::Label("LicenseName", lockedUI, "", 0, 0, 66, 26, 3, UIKit::kDarkText);
+    auto* lockedUI = UIKit::Node("LicenseLockedUI", lockedPanel, -200, 0)->AddComponent<LicenseLockedUI>();
+    lockedUI->licenseBg = kit.Image("LicenseBg", lockedUI->gameObject(), "panel_light", 0, 0, 70, 70, Color::white(), 2);
+    lockedUI->licenseName = UIKit::Label("LicenseName", lockedUI->gameObject(), "", 0, 0, 66, 30, 3, UIKit::kDarkText);
+    lockedUI->currentVehicle = [] { return GarageBase::Instance ? GarageBase::Instance->currentVehicle : nullptr; };
     UIKit::Label("Text", lockedPanel, "Pass the licence to drive this car", 50, 0, 420, 28);
     ui->licenseLocked = lockedPanel;
 

@@ -16,6 +16,8 @@
 #include "frontend/GaragePaintStyleButton.h"
 #include "frontend/GarageUnlockButton.h"
 #include "frontend/GarageVehicleSpecs.h"
+#include "frontend/LicenseLockedUI.h"
+#include "frontend/LicenseUIObj.h"
 #include "engine/ui/TextLabel.h"
 #include "frontend/SpinGarage.h"
 #include "tests/foundation/LogCapture.h"
@@ -62,10 +64,14 @@ TEST_F(GarageTest, ActionButtonFollowsLicenceOwnershipAndMode) {
     ASSERT_TRUE(garage()->isOwned());
     EXPECT_EQ(State(), "locked");
     EXPECT_TRUE(On(ui()->licenseLocked)) << "the licence panel tells which licence the car needs";
-    EXPECT_EQ(ui()->licenseName->text(), gm->licenseDB()->FindLicense(VehicleClass::Rally2WD)->licenseName);
+    const std::string licence = gm->licenseDB()->FindLicense(VehicleClass::Rally2WD)->licenseName;
+    EXPECT_EQ(ui()->licenseUIObj->licenseName->text(), licence);
+    auto* lockedUI = ui()->licenseLocked->GetComponentInChildren<LicenseLockedUI>();
+    ASSERT_NE(lockedUI, nullptr);
+    EXPECT_EQ(lockedUI->licenseName->text(), licence);
     ui()->LockedButtonClick();
     EXPECT_EQ(top->shownType(), TopMsgType::Error);
-    EXPECT_EQ(top->shownText(), "License " + ui()->licenseName->text() + " required.");
+    EXPECT_EQ(top->shownText(), "License " + licence + " required.");
     Leave();
 
     PassLicence(VehicleClass::Rally2WD);
