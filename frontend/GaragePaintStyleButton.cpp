@@ -30,7 +30,11 @@ void GaragePaintStyleButton::Set(const VehicleStyle& style, GaragePaintList* _pa
     const MaterialPtr paint = style.mat.empty() ? nullptr : MaterialLibrary::Find(style.mat);
     const Color swatch = paint ? paint->color() : style.buttonColor;
     s->setColor(swatch);
-    if (Button* b = button.get()) b->setDefaultColor(swatch);
+    if (Button* b = button.get()) {
+        // The chosen (disabled) tile keeps its colour; the check mark tells it apart.
+        b->setDefaultColor(swatch);
+        b->disabledColor = swatch;
+    }
 }
 
 void GaragePaintStyleButton::DoSelected(const std::string& m_id) {

@@ -333,9 +333,10 @@ MenuTree* GarageSceneBuilder::BuildWindow(const UIKit& kit, GameObject* windowsP
     UIKit::Label("Label", ownedGo, "OWNED", 0, 0, 300, 44, 3, UIKit::kDarkText);
     ui->owned = ownedGo;
 
-    Button* locked = kit.Action("LICENSE REQUIRED", bottom, "button_red", 0, 0, *ui, &GarageUIManager::LockedButtonClick, 380);
+    Button* locked = kit.Action("LOCKED", bottom, "button_red", 0, 0, *ui, &GarageUIManager::LockedButtonClick, 340);
     locked->gameObject()->setName("GarageLocked");
-    kit.Image("Lock", locked->gameObject(), "lock", -150, 0, 50, 50, Color::white(), 3);
+    kit.Image("Lock", locked->gameObject(), "lock", -120, 0, 50, 50, Color::white(), 3);
+    if (Transform* label = locked->transform()->Find("Label")) label->setLocalPosition({25, 0, 0});
     ui->lockedButton = locked->gameObject();
 
     Sprite* arrow = kit.Image("TutorialArrow", bottom, "arrow_down", 0, 95, 70, 70, Color{1, 0.85f, 0.2f, 1}, 4);

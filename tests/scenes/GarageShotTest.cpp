@@ -2,6 +2,8 @@
 // written to garage_*.png in the build directory for a person to judge.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "engine/render/RenderSystem.h"
@@ -81,6 +83,14 @@ TEST_P(GarageShotTest, CarIsLitTurningAndFillsTheView) {
     EXPECT_GT(std::abs(Math::DeltaAngle(yaw, SpinGarage::Instance->transform()->eulerAngles().y)), 10.0f);
     ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("turned")));
 
+    // The frame time with the car turning (reported, not judged: the machine is shared).
+    const auto start = std::chrono::steady_clock::now();
+    Frames(120);
+    (void)RenderSystem::ReadPixels();  // every frame finished
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 120;
+    RecordProperty("frame_ms", std::to_string(ms));
+    std::printf("garage frame %.2f ms at %dx%d\n", ms, img.width, img.height);
+
     // Another paint shows on the model.
     ui()->paintList->Paint(garage()->currentVehicle->stickers.at(1).id);
     Frames(2);
@@ -90,6 +100,20 @@ TEST_P(GarageShotTest, CarIsLitTurningAndFillsTheView) {
     for (int row = img.height * 35 / 100; row < img.height * 60 / 100; row += 4)
         for (int x = 0; x < img.width; x += 4) stillRed += IsBody(painted.at(x, row));
     EXPECT_LT(stillRed, bodyPixels / 5) << "the blue style replaced the red body";
+
+    // The next cars: one to buy, then one behind a licence not passed yet.
+    for (const char* state : {"buy", "locked"}) {
+        SCOPED_TRACE(state);
+        garage()->NextVehicle();
+        Frames(10);
+        ASSERT_EQ(State(), state);
+        ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot(state)));
+        GameObject* button = GameObject::Find(std::string(state) == "buy" ? "GarageBuy" : "GarageLocked");
+        ASSERT_NE(button, nullptr);
+        const Vector2 at = ScreenRoot::WorldToScreen(button->transform()->position());
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, img.height / 4) << "in the bottom bar";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GarageShotTest, ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}),
