@@ -19,6 +19,7 @@
 #include "frontend/LicenseLockedUI.h"
 #include "frontend/LicenseUIObj.h"
 #include "engine/ui/TextLabel.h"
+#include "frontend/SelectAndGoButton.h"
 #include "frontend/SpinGarage.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/frontend/GarageFixture.h"
@@ -175,6 +176,34 @@ TEST_F(GarageTest, RefusedPurchasesChangeNothingAndAcceptedOnesAreSaved) {
     EXPECT_EQ(Money(), 10);
     EXPECT_EQ(gm->GetUserVehicleLastUpgradeInd("KovanRook"), -1);
     EXPECT_FALSE(garage()->glowRunning());
+}
+
+TEST_F(GarageTest, GoStoresTheCarAndItsPaintAndHandsOverToTheLaunch) {
+    Own("VireoLark");
+    PassLicence(VehicleClass::Rally2WD);
+    gm->CreateMode(CoreOf(ModeClass::Training));
+    Enter();
+    auto* go = ui()->goButton->GetComponentInParent<SelectAndGoButton>();
+    ASSERT_NE(go, nullptr);
+
+    // A car not owned does nothing.
+    ShowCar("KovanRook");
+    go->OnClick();
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    EXPECT_FALSE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+
+    garage()->PrevVehicle();
+    ASSERT_EQ(State(), "go");
+    const std::string style = garage()->currentVehicle->stickers.at(2).id;
+    garage()->SetVehiclePaintStyle(style);
+    go->OnClick();
+    EXPECT_TRUE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+    const VehicleInventory saved = Saved();
+    EXPECT_EQ(saved.currentVehicleId, "VireoLark");
+    EXPECT_EQ(saved.vehicles.at(0).currentStyleId, style) << "the paint on show goes to the race";
+    EXPECT_FALSE(window->gameObject()->activeSelf()) << "the window hides while the race loads";
+    EXPECT_TRUE(SpinGarage::Instance->zoomCamera);
+    EXPECT_TRUE(SpinGarage::Instance->autoRotate);
 }
 
 TEST_F(GarageTest, SteppingWrapsBothWaysAndResetsTheTurntable) {
