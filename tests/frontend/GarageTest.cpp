@@ -123,6 +123,10 @@ TEST_F(GarageTest, CareerUpgradesWhileAStepRemainsThenGoesWithThePriceReadAtTheC
     EXPECT_EQ(gm->GetUserVehicleLastUpgradeInd("VireoLark"), 0);
     EXPECT_TRUE(SaveStore::Main().Exists(GarageUIManager::kUpgradeTutKey));
     EXPECT_TRUE(garage()->glowRunning());
+    window->gameObject()->SetActive(false);
+    window->gameObject()->SetActive(true);
+    ASSERT_EQ(State(), "upgrade");
+    EXPECT_FALSE(On(ui()->animatedArrow)) << "the window reads the tutorial keys when it opens";
 
     const int steps = static_cast<int>(car->upgrades.size());
     for (int i = 1; i < steps; ++i) {
