@@ -8,7 +8,10 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "engine/save/SaveStore.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/TouchRouter.h"
 #include "foundation/Season.h"
 #include "frontend/AspectRatio.h"
 #include "frontend/GarageAcceptUpgradeButton.h"
@@ -232,6 +235,50 @@ TEST_F(GarageTest, SteppingWrapsBothWaysAndResetsTheTurntable) {
     EXPECT_TRUE(first->garageModel->activeSelf());
     EXPECT_FALSE(last->garageModel->activeSelf());
     EXPECT_EQ(spin->transform()->localRotation(), rest) << "each car starts at the table's rest";
+}
+
+TEST_F(GarageTest, TouchesDragTheTableAndTapTheArrows) {
+    ScreenRoot::SetScreenSize(1280, 720);
+    Enter();
+    Frames(1);
+    auto at = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? ScreenRoot::WorldToScreen(go->transform()->position()) : Vector2{};
+    };
+    auto touch = [](TouchEvent::Phase phase, Vector2 p) { TouchRouter::QueueEvent({0, phase, p, false}); };
+
+    // A sideways drag over the car turns the table and lets it coast on release.
+    SpinGarage* spin = SpinGarage::Instance;
+    spin->autoRotate = false;
+    const Vector2 car = at("GarageDragArea");
+    const float yaw = spin->transform()->eulerAngles().y;
+    touch(TouchEvent::Phase::Began, car);
+    Frames(1);
+    for (float dx : {30.0f, 60.0f, 90.0f}) {
+        touch(TouchEvent::Phase::Moved, {car.x + dx, car.y});
+        Frames(1);
+    }
+    EXPECT_TRUE(spin->manual);
+    EXPECT_GT(std::abs(Math::DeltaAngle(yaw, spin->transform()->eulerAngles().y)), 5.0f);
+    touch(TouchEvent::Phase::Ended, {car.x + 90, car.y});
+    Frames(1);
+    EXPECT_FALSE(spin->manual);
+    EXPECT_TRUE(spin->slowDown);
+    EXPECT_EQ(garage()->currentVehicleInd, 0) << "a drag taps nothing";
+
+    // Taps on the arrows step through the cars.
+    const Vector2 next = at("GarageNext"), prev = at("GaragePrev");
+    for (int i = 0; i < 2; ++i) {
+        touch(TouchEvent::Phase::Began, next);
+        touch(TouchEvent::Phase::Ended, next);
+        Frames(1);
+    }
+    EXPECT_EQ(garage()->currentVehicleInd, 2);
+    touch(TouchEvent::Phase::Began, prev);
+    touch(TouchEvent::Phase::Ended, prev);
+    Frames(1);
+    EXPECT_EQ(garage()->currentVehicleInd, 1);
 }
 
 TEST_F(GarageTest, AnEmptySeasonShowsNothingAndSteppingDoesNothing) {
