@@ -23,6 +23,7 @@
 #include "frontend/LicenseUIObj.h"
 #include "engine/ui/TextLabel.h"
 #include "frontend/SelectAndGoButton.h"
+#include "frontend/SelectControlButton.h"
 #include "frontend/SpinGarage.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/frontend/GarageFixture.h"
@@ -211,6 +212,33 @@ TEST_F(GarageTest, GoStoresTheCarAndItsPaintAndHandsOverToTheLaunch) {
     EXPECT_FALSE(window->gameObject()->activeSelf()) << "the window hides while the race loads";
     EXPECT_TRUE(SpinGarage::Instance->zoomCamera);
     EXPECT_TRUE(SpinGarage::Instance->autoRotate);
+}
+
+TEST_F(GarageTest, GoFromTheControlWindowClosesItFirst) {
+    Own("VireoLark");
+    PassLicence(VehicleClass::Rally2WD);
+    gm->CreateMode(CoreOf(ModeClass::Training));
+    Enter();
+    GameObject* controls = GameObject::Create("ControlsWindow");
+    auto* tree = controls->AddComponent<MenuTree>();
+    tree->shouldAnimate = false;
+    auto* button = GameObject::Create("ControlGo", controls->transform())->AddComponent<SelectControlButton>();
+
+    ShowCar("KovanRook");
+    button->OnClick();
+    EXPECT_FALSE(button->gameObject()->activeSelf()) << "a car not owned: the button hides";
+    EXPECT_FALSE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+
+    garage()->PrevVehicle();
+    controls->SetActive(true);
+    button->gameObject()->SetActive(true);
+    button->OnClick();
+    Frames(1);
+    EXPECT_FALSE(tree->isOpen()) << "the control window closed";
+    EXPECT_TRUE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+    EXPECT_EQ(Saved().currentVehicleId, "VireoLark");
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    EXPECT_TRUE(SpinGarage::Instance->zoomCamera);
 }
 
 TEST_F(GarageTest, SteppingWrapsBothWaysAndResetsTheTurntable) {
