@@ -11,9 +11,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/ContactHandler.h"
-#include "foundation/Layers.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/race/LevelFixture.h"
 #include "vehicles/ai/Ghost.h"
 #include "vehicles/car/VehicleController.h"
@@ -25,19 +23,21 @@ using KelLib::WaypointSystem::WaypointRoute;
 constexpr float kSampleInterval = 0.14f;  // s: a sample every seventh step of 0.02 s
 constexpr float kFrame = 0.02f;
 
-/// Notes when the player's car first enters the camera trigger of its object, whatever the car
-/// is doing (the game's trigger only listens during a replay).
-class EntryProbe : public Behaviour, public ContactHandler {
-public:
-    float enteredAt = -1;
-    float since = 0;  // the race's start
-    bool listening = true;
-    bool takesStepCallbacks() const override { return false; }
+/// Notes when the player's car first reaches a replay camera's trigger box during the race
+/// (the points and their triggers are switched off until a replay starts): the car's centre
+/// within the box grown by half the car's length and width.
+struct Entry {
+    const GameObject* point;
+    const BoxCollider* box;
+    float at = -1;
 
-protected:
-    void OnTriggerEnter(Collider* other) override {
-        if (listening && enteredAt < 0 && other && Layers::isPlayerLayer(other->gameObject()->layer()))
-            enteredAt = Time::time() - since;
+    void Look(const Transform& car, float halfLength, float halfWidth, float time) {
+        if (at >= 0) return;
+        const Vector3 local = point->transform()->InverseTransformPoint(car.position()) - box->center();
+        const Vector3 half = box->size() / 2;
+        if (Math::Abs(local.x) <= half.x + halfWidth && Math::Abs(local.z) <= half.z + halfLength &&
+            Math::Abs(local.y) <= half.y + 1)
+            at = time;
     }
 };
 
@@ -79,25 +79,27 @@ TEST_F(ReplayRaceTest, TheReplayFinishesAtTheRaceTimeWithTheSameRanksAndCameraSw
     ASSERT_NE(lm, nullptr);
     ASSERT_EQ(lm->ais.size(), 3u);
     lm->recordAIForReplay = true;
-    GameObject* points = GameObject::FindWithTag("ReplayPositionsParent");
-    ASSERT_NE(points, nullptr);
-    std::vector<EntryProbe*> probes;
-    for (ReplayCameraPoint* p : points->GetComponentsInChildren<ReplayCameraPoint>(true))
-        probes.push_back(p->gameObject()->AddComponent<EntryProbe>());
-    ASSERT_GE(probes.size(), 4u);
     WaypointRoute* route = lm->ais[0]->aiController->wpTracker.route.get();
     ASSERT_NE(route, nullptr);
 
     // The race, the throttle held.
     for (int i = 0; i < 600 && lm->levelState != LevelState::Started; ++i) Frames(1);
     ASSERT_EQ(lm->levelState, LevelState::Started);
+    std::vector<Entry> entries;
+    ASSERT_NE(lm->replayPointsParent, nullptr);
+    for (ReplayCameraPoint* p : lm->replayPointsParent->GetComponentsInChildren<ReplayCameraPoint>(true))
+        entries.push_back({p->gameObject(), p->gameObject()->GetComponent<BoxCollider>()});
+    ASSERT_GE(entries.size(), 4u);
+    for (const Entry& e : entries) ASSERT_NE(e.box, nullptr);
     const float raceStart = Time::time();
-    for (EntryProbe* p : probes) p->since = raceStart;
+    const float halfLength = lm->Car()->ExtendZ() / 2, halfWidth = 1.0f;
     Input::SetKey("Up", true);
-    for (int i = 0; i < 12000 && lm->levelState != LevelState::GameOver; ++i) Frames(1);
+    for (int i = 0; i < 12000 && lm->levelState != LevelState::GameOver; ++i) {
+        Frames(1);
+        for (Entry& e : entries) e.Look(*lm->CarTransform(), halfLength, halfWidth, Time::time() - raceStart);
+    }
     ASSERT_EQ(lm->levelState, LevelState::GameOver);
     const float raceTime = Time::time() - raceStart;
-    for (EntryProbe* p : probes) p->listening = false;
     std::vector<int> raceRanks = {lm->Car()->Rank};
     for (auto& ai : lm->ais) raceRanks.push_back(ai->aiController->Rank);
     const std::vector<int> raceRanksByProgress = RanksByProgress(*route, Positions(lm));
@@ -106,11 +108,11 @@ TEST_F(ReplayRaceTest, TheReplayFinishesAtTheRaceTimeWithTheSameRanksAndCameraSw
     };
     for (int i = 0; i < 12000 && driving(); ++i) Frames(1);
     Input::SetKey("Up", false);
-    std::vector<float> entries;
-    for (EntryProbe* p : probes)
-        if (p->enteredAt >= 0) entries.push_back(p->enteredAt);
-    std::sort(entries.begin(), entries.end());
-    ASSERT_GE(entries.size(), 3u) << "the car passed camera triggers";
+    std::vector<float> passed;
+    for (const Entry& e : entries)
+        if (e.at >= 0) passed.push_back(e.at);
+    std::sort(passed.begin(), passed.end());
+    ASSERT_GE(passed.size(), 3u) << "the car passed camera triggers";
 
     // The replay.
     lm->WatchReplayButton();
@@ -131,13 +133,13 @@ TEST_F(ReplayRaceTest, TheReplayFinishesAtTheRaceTimeWithTheSameRanksAndCameraSw
     ASSERT_EQ(lm->levelState, LevelState::GameOver) << "the replay reached its end";
     const float replayTime = Time::time() - replayStart;
     std::printf("race %.2f s, replay %.2f s; %zu camera triggers passed, %zu switches\n", raceTime, replayTime,
-                entries.size(), switches.size());
+                passed.size(), switches.size());
     EXPECT_NEAR(replayTime, raceTime, kSampleInterval + kFrame) << "the replay crossed the line at the race's time";
     EXPECT_EQ(RanksByProgress(*route, Positions(lm)), raceRanksByProgress);
     EXPECT_EQ(raceRanksByProgress, raceRanks) << "the game's ranks at the finish";
 
-    const size_t expected = std::min(entries.size(), probes.size() - 1);
+    const size_t expected = std::min(passed.size(), entries.size() - 1);
     ASSERT_EQ(switches.size(), expected);
     for (size_t i = 0; i < expected; ++i)
-        EXPECT_NEAR(switches[i], entries[i], kSampleInterval + kFrame) << "switch " << i + 1;
+        EXPECT_NEAR(switches[i], passed[i], kSampleInterval + kFrame) << "switch " << i + 1;
 }
