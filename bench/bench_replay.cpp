@@ -140,6 +140,8 @@ void BM_ReplayStepFourCars(benchmark::State& state) {
                 r->StartPlayback();
             }
     }
+    for (ObjectReplayer* r : replayers)
+        if (r->state != ReplayState::Playbacking) state.SkipWithError("a car stopped playing back");
     state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                        benchmark::Counter::kIs1000);
