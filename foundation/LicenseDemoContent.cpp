@@ -13,6 +13,7 @@ namespace {
 using nlohmann::json;
 
 constexpr float kMaxRunTime = 3600;        // s
+constexpr double kMaxValue = 1e6;          // no position, speed or time of a course is beyond it
 constexpr float kRotationTolerance = 0.01f;  // how far a stored rotation may be from unit length
 constexpr int kRefreshed = 1, kGas = 2, kFootbrake = 4, kHandbrake = 8;
 
@@ -30,8 +31,9 @@ Snapshot ReadRow(const ContentReader& r, const std::string& where, const json& r
     float v[LicenseDemoContent::kRowSize];
     for (size_t i = 0; i < row.size(); ++i) {
         if (!row[i].is_number()) fail("value " + std::to_string(i) + " is not a number");
-        v[i] = row[i].get<float>();
-        if (!std::isfinite(v[i])) fail("value " + std::to_string(i) + " is not finite");
+        const double d = row[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxValue) fail("value " + std::to_string(i) + " is out of range");
+        v[i] = static_cast<float>(d);
     }
     time = v[0];
     Snapshot s;

@@ -100,6 +100,7 @@ TEST(LicenseContent, BadValuesAreRefusedNamingFileFieldAndReason) {
         {"licenseDemos.json", "/demos/0/samples", "[]", "licenseDemos.json: demos[0].samples: a run needs at least one sample"},
         {"licenseDemos.json", "/demos/0/samples/3", "[1, 2, 3]", "licenseDemos.json: demos[0].samples[3]: a sample is a list of 16 numbers"},
         {"licenseDemos.json", "/demos/0/samples/3/2", R"("up")", "licenseDemos.json: demos[0].samples[3]: value 2 is not a number"},
+        {"licenseDemos.json", "/demos/0/samples/3/9", "1e300", "licenseDemos.json: demos[0].samples[3]: value 9 is out of range"},
         {"licenseDemos.json", "/demos/0/samples/0/0", "0", "licenseDemos.json: demos[0].samples[0]: the time (value 0) must be within 0..3600 s"},
         {"licenseDemos.json", "/demos/0/samples/2/0", "0.01", "licenseDemos.json: demos[0].samples[2]: the times must increase"},
         {"licenseDemos.json", "/demos/0/samples/2/7", "3", "licenseDemos.json: demos[0].samples[2]: the rotation (values 4..7) must be a unit quaternion"},
