@@ -216,7 +216,9 @@ TEST_F(VisualsTest, BlobShadowBendsOntoTheGroundAndAMissKeepsTheVertex) {
     snap->SetState(true);
     snap->setEnabled(false);
     snap->setEnabled(true);
-    Frames(2);
+    const int snaps = snap->snapCount();
+    Frames(3);
+    EXPECT_EQ(snap->snapCount() - snaps, 3) << "one snap a frame";
     EXPECT_NEAR(snap->mesh()->vertices[1].y, -0.35f + 0.05f, 1e-4f) << "the step's top is at 0.15 m now";
 }
 

@@ -67,6 +67,7 @@ void ShadowSnap::Snap() {
         local.y += positionOffset;
         workingVertices_[i] = local;
     }
+    ++snaps_;
     mesh_->vertices = workingVertices_;
     mesh_->RecalculateBounds();
     mesh_->MarkChanged();

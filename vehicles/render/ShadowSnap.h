@@ -33,6 +33,8 @@ public:
     /// The mesh being bent (null before the first enable).
     const MeshPtr& mesh() const { return mesh_; }
     bool destroyed() const { return destroyed_; }
+    /// Snaps done since the component was created.
+    int snapCount() const { return snaps_; }
 
 protected:
     void OnEnable() override;
@@ -48,6 +50,7 @@ private:
     Ref<Transform> light_;
     RaycastHit hit_;
     bool destroyed_ = false;
+    int snaps_ = 0;
     unsigned generation_ = 0;  // a new enable ends the routine of the one before
 };
 
