@@ -14,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "scenes/CarSoundBuilder.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
 #include "vehicles/ai/Ghost.h"
@@ -238,7 +239,8 @@ void BodyColliders(GameObject& root, const CarDefinition& def) {
                                    Vector3{0, (b.belt + b.roof) / 2, (b.cabFront + b.cabBack) / 2});
 }
 
-void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
+void BuildCar(GameObject& root, const CarDefinition& def, bool ghost, const EngineSoundDefinition* sounds = nullptr,
+              const EngineSoundDefinition::Engine* engine = nullptr) {
     const Body b = Proportions(def);
     Transform* rt = root.transform();
     root.setName(def.vehicleId);
@@ -306,6 +308,8 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     tuning->assistMaxSteerAngle = def.assistMaxSteerAngle;
     tuning->burnout = def.burnout;
     tuning->stopsOnColor = Color{212 / 255.0f, 112 / 255.0f, 112 / 255.0f, 1.0f};
+    // The engine sits under the bonnet, a third of the length ahead of the middle.
+    if (sounds && engine) CarSoundBuilder::Attach(root, *sounds, *engine, b.l * 0.3f);
 
     const int layer = Layer(ghost ? "Ghost" : "Player");
     root.setTag(ghost ? "Ghost" : "Player");
@@ -351,7 +355,10 @@ MeshPtr CarTemplateBuilder::OpponentMesh(const std::string& name) {
     return m;
 }
 
-void CarTemplateBuilder::BuildPlayer(GameObject& root, const CarDefinition& def) { BuildCar(root, def, false); }
+void CarTemplateBuilder::BuildPlayer(GameObject& root, const CarDefinition& def, const EngineSoundDefinition* sounds,
+                                     const EngineSoundDefinition::Engine* engine) {
+    BuildCar(root, def, false, sounds, engine);
+}
 
 void CarTemplateBuilder::BuildGhost(GameObject& root, const CarDefinition& def) { BuildCar(root, def, true); }
 
@@ -386,7 +393,10 @@ std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content
     for (size_t i = 0; i < vehicles.size() && i < content.cars.size(); ++i) {
         const Vehicle& v = vehicles[i]->vehicle();
         std::shared_ptr<const CarDefinition> def = content.cars[i];
-        auto player = [def](GameObject& root) { BuildPlayer(root, *def); };
+        // The template holds the sounds it builds from, like its definition.
+        std::shared_ptr<const EngineSoundDefinition> sounds = content.engineSounds;
+        const EngineSoundDefinition::Engine* engine = sounds ? sounds->Find(v.vehicleClass) : nullptr;
+        auto player = [def, sounds, engine](GameObject& root) { BuildPlayer(root, *def, sounds.get(), engine); };
         const std::string playerPrefab = v.playerPrefab.empty() ? "Car_" + v.vehicleId : v.playerPrefab;
         Prefab::Register(playerPrefab, player);
         registered.push_back(playerPrefab);
