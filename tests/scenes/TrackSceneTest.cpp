@@ -256,7 +256,7 @@ TEST_F(TrackSceneTest, WetStretchMirrorsTheLayersItsContentNamesAndTheWorldRende
     auto* mirror = wet->GetComponent<PlanarRealtimeReflection>();
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->m_TextureResolution, 256);
-    EXPECT_EQ(mirror->m_ReflectLayers, LayerMask::GetMask({"Default", "Road", "Offroad", "Plant", "Player", "AI", "Ghost", "Duba"}));
+    EXPECT_EQ(mirror->m_ReflectLayers, LayerMask::GetMask({"Offroad", "Plant", "Player", "AI", "Ghost"}));
     const MaterialPtr m = wet->GetComponent<MeshRenderer>()->sharedMaterial();
     EXPECT_EQ(m->shader(), Shader::Reflective);
     EXPECT_FLOAT_EQ(m->GetFloat("_Reflection"), 0.45f);
