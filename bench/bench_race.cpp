@@ -30,6 +30,8 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
+#include "vehicles/render/PlanarRealtimeReflection.h"
+#include "vehicles/wheels/TireMarksRenderer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -188,6 +190,78 @@ void RenderedRace(benchmark::State& state, const std::string& track) {
     }
     Engine::Get().ResetForTests();
 }
+// The rendered race with every effect: dust, exhaust, sparks, tyre marks, blob shadows, the
+// half-width world target and the harbour's wet stretch mirroring the scene. Three rounds, each
+// a run with the mirror and one with it switched off (interleaved, so drifts of the machine hit
+// both alike); fps is the median of the three mirror runs, fps_no_mirror that of the others.
+struct EffectsRun {
+    bool ok = false;
+    double fps = 0;
+    int mirrorFrames = 0;   // frames in which the surface was mirrored
+    long particles = 0;     // particles drawn over the run
+    int tireSegments = 0;   // tyre-mark quads laid
+};
+
+EffectsRun RunEffectsRace(const std::string& track, bool mirror) {
+    constexpr int kFrames = 1800;
+    Engine::Get().ResetForTests();
+    Input::Reset();
+    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "gl", "--play", "training:" + track,
+                                          "--input-script", (TheFiles().dir / "throttle.script").string(),
+                                          "--frames", "6000"});
+    EffectsRun r;
+    std::vector<Clock::time_point> stamps;
+    stamps.reserve(kFrames + 1);
+    const int hook = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
+        if (!LevelManager::Instance) return;
+        if (stamps.empty() && !mirror)
+            for (auto* p : GameObject::FindObjectsOfType<PlanarRealtimeReflection>()) p->setEnabled(false);
+        RenderSystem::Finish();
+        stamps.push_back(Clock::now());
+        // The world, the final quad and the UI: a fourth camera is the mirror's.
+        if (RenderSystem::stats().camerasRendered > 3) ++r.mirrorFrames;
+        r.particles += RenderSystem::stats().particlesDrawn;
+        if (TireMarksRenderer::Instance) r.tireSegments = TireMarksRenderer::Instance->segmentCount();
+        if (static_cast<int>(stamps.size()) > kFrames) Engine::Get().RequestQuit();
+    });
+    const int code = RallyApp(o).Run();
+    Engine::Get().RemoveHook(hook);
+    if (code != 0 || static_cast<int>(stamps.size()) <= kFrames) return r;
+    r.fps = kFrames / Seconds(stamps.front(), stamps.back());
+    r.ok = true;
+    return r;
+}
+
+void RenderedRaceWithEffects(benchmark::State& state, const std::string& track) {
+    for (auto _ : state) {
+        std::vector<EffectsRun> with, without;
+        for (int round = 0; round < 3; ++round) {
+            with.push_back(RunEffectsRace(track, true));
+            without.push_back(RunEffectsRace(track, false));
+            if (!with.back().ok || !without.back().ok) {
+                state.SkipWithError("the rendered race did not run 1800 frames");
+                return;
+            }
+        }
+        auto median = [](std::vector<EffectsRun> runs) {
+            std::sort(runs.begin(), runs.end(), [](const EffectsRun& a, const EffectsRun& b) { return a.fps < b.fps; });
+            return runs[1];
+        };
+        const EffectsRun m = median(with);
+        state.SetIterationTime(1800.0 / m.fps);
+        state.counters["fps"] = m.fps;
+        state.counters["fps_min"] = std::min({with[0].fps, with[1].fps, with[2].fps});
+        state.counters["fps_no_mirror"] = median(without).fps;
+        state.counters["mirror_frames"] = m.mirrorFrames;
+        state.counters["particles_per_frame"] = static_cast<double>(m.particles) / 1800.0;
+        state.counters["tire_segments"] = m.tireSegments;
+        state.counters["width"] = RenderSystem::width();
+    }
+    Engine::Get().ResetForTests();
+}
+static void BM_RenderedRaceWithEffects_HarbourSprint(benchmark::State& s) { RenderedRaceWithEffects(s, "HarbourSprint"); }
+BENCHMARK(BM_RenderedRaceWithEffects_HarbourSprint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A career race on the track against the three AI opponents, start-up included: the engine and
 // its subsystems, the content, the game manager, a one-event season on the track, the scene,
 // start lights, the race with the throttle held (the assist steers), game over and the five

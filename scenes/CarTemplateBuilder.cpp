@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "scenes/CarSoundBuilder.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
@@ -22,6 +23,7 @@
 #include "vehicles/replay/ObjectReplayer.h"
 #include "vehicles/car/CarParts.h"
 #include "vehicles/car/CarTemplateTuning.h"
+#include "vehicles/render/ShadowSnap.h"
 
 namespace {
 int Layer(const char* name) {
@@ -181,6 +183,55 @@ MeshPtr MakeOpponentMesh(const std::string& name) {
     return mb.Build(name);
 }
 
+// The blob shadow: a 4 x 4 vertex grid over the car's footprint, dark in the middle and clear at
+// the rim, bent onto the road every frame.
+void BlobShadow(Transform* parent, float width, float length) {
+    GameObject* go = Child("BlobShadow", parent);
+    MeshPtr mesh = std::make_shared<Mesh>();
+    mesh->name = "BlobShadow";
+    constexpr int n = 4;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float u = static_cast<float>(i) / (n - 1), v = static_cast<float>(j) / (n - 1);
+            mesh->vertices.push_back({(u - 0.5f) * width, 0.05f, (v - 0.5f) * length});
+            mesh->normals.push_back(Vector3::up());
+            const bool rim = i == 0 || j == 0 || i == n - 1 || j == n - 1;
+            mesh->colors.push_back({0, 0, 0, rim ? 0.0f : 0.6f});
+            mesh->uv.push_back({u, v});
+        }
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const uint32_t a = static_cast<uint32_t>(j * n + i), b = a + 1, c = a + n, d = c + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});  // facing +y
+        }
+    mesh->RecalculateBounds();
+    go->AddComponent<MeshFilter>(mesh);
+    auto* r = go->AddComponent<MeshRenderer>(MakeMaterial(Shader::Decal, Color::white(), "BlobShadow"));
+    r->shadowCastingMode = ShadowCastingMode::Off;
+    auto* snap = go->AddComponent<KelLib::ShadowSystem::ShadowSnap>();
+    snap->snapToLayers = LayerMask::GetMask({"Road", "Default"});
+    snap->runOnce = false;
+}
+
+// A grey puff from the exhaust at each gear change (the effects module starts it).
+void ExhaustPuff(Transform* exhaust) {
+    GameObject* go = Child("ExhaustPuff", exhaust);
+    go->transform()->setLocalRotation(Quaternion::Euler(0, 180, 0));  // out of the back
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.25f;
+    ps->main.startLifetime = MinMaxCurve(0.4f, 0.7f);
+    ps->main.startSpeed = MinMaxCurve(1.0f, 2.0f);
+    ps->main.startSize = MinMaxCurve(0.15f, 0.3f);
+    ps->main.startColor = MinMaxGradient(Color{0.35f, 0.35f, 0.37f, 0.5f}, Color{0.5f, 0.5f, 0.52f, 0.35f});
+    ps->main.maxParticles = 20;
+    ps->emission.rateOverTime = MinMaxCurve(40.0f);
+    ps->shape.angle = 15.0f;
+    ps->overLifetime.endSize = 3.0f;
+    ps->material = MakeMaterial(Shader::Particle, Color::white(), "ExhaustPuff");
+}
+
 void BodyColliders(GameObject& root, const CarDefinition& def) {
     Body b = Proportions(def);
     root.AddComponent<BoxCollider>(Vector3{b.w, b.belt - b.sill, b.l}, Vector3{0, (b.sill + b.belt) / 2, 0});
@@ -225,7 +276,9 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost, const Engi
     MeshBuilder fogMesh;
     for (float s : {-1.0f, 1.0f}) fogMesh.Box({s * (b.w / 2 - 0.35f), 0, 0}, {0.18f, 0.08f, 0.02f}, Color::white());
     Visual(fog, fogMesh.Build(def.vehicleId + "_FogLights"), Shader::Additive, {1.0f, 0.9f, 0.55f});
-    Child(CarParts::Exhaust, kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
+    GameObject* exhaust = Child(CarParts::Exhaust, kasaBone->transform(), {b.w * 0.3f, b.sill + 0.05f, -b.l / 2 - 0.1f});
+    ExhaustPuff(exhaust->transform());
+    BlobShadow(rt, b.w + 0.4f, b.l + 0.5f);
 
     const float xs[] = {-1, 1, -1, 1}, zs[] = {1, 1, -1, -1};  // in the order of CarParts::Wheels
     MeshPtr wheel = CarTemplateBuilder::WheelMesh(def);
@@ -255,6 +308,7 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost, const Engi
     tuning->assistIntensity = def.assistIntensity;
     tuning->assistMaxSteerAngle = def.assistMaxSteerAngle;
     tuning->burnout = def.burnout;
+    tuning->stopsOnColor = Color{212 / 255.0f, 112 / 255.0f, 112 / 255.0f, 1.0f};
     // The engine sits under the bonnet, a third of the length ahead of the middle.
     if (sounds && engine) CarSoundBuilder::Attach(root, *sounds, *engine, b.l * 0.3f);
 
@@ -323,6 +377,7 @@ void CarTemplateBuilder::BuildOpponent(GameObject& root) {
     // The driver's ground rays hold their points about 9 cm over the road: the origin then sits on it.
     Child("{RP1}", rt, {-d.trackWidth / 2, kRayPointHeight, -d.wheelBase / 2});
     Child("{RP2}", rt, {d.trackWidth / 2, kRayPointHeight, -d.wheelBase / 2});
+    BlobShadow(rt, d.trackWidth + 0.6f, d.wheelBase + 1.6f);
     root.SetLayerRecursively(Layer("AI"));
     // Its run is recorded and played back when the race records the opponents.
     root.AddComponent<ObjectRecorder>();

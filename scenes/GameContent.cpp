@@ -1,5 +1,6 @@
 #include "scenes/GameContent.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,6 @@
 #include "scenes/LicenseSceneBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "vehicles/controls/InputManager.h"
-#include "vehicles/wheels/TireMarksRenderer.h"
 
 namespace {
 std::shared_ptr<GameContent>& Installed() {
@@ -53,6 +53,11 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
         if (def->sceneName != t.sceneName)
             throw ContentError(file, "sceneName", "must be '" + t.sceneName + "' as in tracks.json");
         if (def->closed != t.isLoop) throw ContentError(file, "closed", "must match isLoop of tracks.json");
+        for (size_t i = 0; i < def->wetPatches.size(); ++i)
+            for (const std::string& name : def->wetPatches[i].reflectLayers)
+                if (std::find(c->layerNames.begin(), c->layerNames.end(), name) == c->layerNames.end() || name.empty())
+                    throw ContentError(file, "wetPatches[" + std::to_string(i) + "].reflectLayers",
+                                       "has no layer named \"" + name + "\" in layers.json");
         c->tracks.push_back(std::move(def));
     }
     const VehicleDB& vehicles = *c->settings.assets.vehicleDB;
@@ -143,7 +148,6 @@ void GameContent::ResetState() {
     Delegates::ClearAll();
     Input::Reset();
     InputManager::ResetForTests();
-    TireMarksRenderer::Clear();
     GameManager::OyunlarimizCekildi = false;
     GameManager::OyunlarimizListesi.clear();
     GameManager::OyunlarimizGosterimSayisi = 0;

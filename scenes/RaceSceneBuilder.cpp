@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "foundation/ContentError.h"
 #include "race/CheckpointTrigger.h"
 #include "race/CounterUI.h"
@@ -24,10 +25,15 @@
 #include "scenes/TrackDefinition.h"
 #include "scenes/TrackLayout.h"
 #include "scenes/TrackMarker.h"
+#include "vehicles/camera/CameraFov.h"
+#include "vehicles/camera/CameraRenderingManager.h"
+#include "vehicles/camera/CullDistance.h"
 #include "vehicles/camera/VehicleCamera.h"
+#include "vehicles/render/ParticleDestroyer.h"
 #include "vehicles/replay/ReplayCameraPoint.h"
 #include "vehicles/replay/ReplayCameraTrigger.h"
 #include "vehicles/route/WaypointRoute.h"
+#include "vehicles/wheels/TireMarksRenderer.h"
 
 namespace {
 using KelLib::WaypointSystem::RouteType;
@@ -163,7 +169,7 @@ void RegisterCrashSparks() {
     Prefab::Register(kCrashSparks, [](GameObject& go) {
         auto* ps = go.AddComponent<ParticleSystem>();
         ps->main.loop = false;
-        ps->main.playOnAwake = false;
+        ps->main.playOnAwake = true;  // each activation is one burst
         ps->main.duration = 0.3f;
         ps->main.startLifetime = MinMaxCurve(0.15f, 0.35f);
         ps->main.startSpeed = MinMaxCurve(3.0f, 7.0f);
@@ -171,14 +177,88 @@ void RegisterCrashSparks() {
         ps->main.startColor = MinMaxGradient(Color{1.0f, 0.85f, 0.4f}, Color{1.0f, 0.55f, 0.15f});
         ps->main.gravityModifier = 1.0f;
         ps->main.maxParticles = 60;
-        ps->emission.rateOverTime = MinMaxCurve(0.0f);
+        ps->emission.rateOverTime = MinMaxCurve(150.0f);
         ps->shape.angle = 50.0f;
         ps->material = MakeMaterial(Shader::ParticleAdditive, Color::white(), "Sparks");
+        go.AddComponent<ParticleDestroyer>()->waitTime = 1.0f;
     });
 }
 
+// The dust the cars' effects module spawns: a body cloud behind the car and a plume per rear
+// tyre, per surface (the track names the templates and gives their colours).
+void RegisterDust() {
+    struct Kind {
+        const char* name;
+        bool body;
+        float size;
+    };
+    const Kind kinds[] = {{"DustBody_Asphalt", true, 0.9f}, {"DustBody_Gravel", true, 1.4f}, {"DustBody_Snow", true, 1.2f},
+                          {"DustTire_Asphalt", false, 0.35f}, {"DustTire_Gravel", false, 0.6f}, {"DustTire_Snow", false, 0.5f}};
+    for (const Kind& k : kinds) {
+        if (Prefab::Find(k.name)) continue;
+        Prefab::Register(k.name, [k](GameObject& go) {
+            auto* ps = go.AddComponent<ParticleSystem>();
+            ps->main.loop = true;
+            ps->main.playOnAwake = true;
+            ps->main.startLifetime = k.body ? MinMaxCurve(0.8f, 1.4f) : MinMaxCurve(0.5f, 0.9f);
+            ps->main.startSpeed = MinMaxCurve(k.body ? 2.0f : 0.8f);
+            ps->main.startSize = MinMaxCurve(k.size * 0.6f, k.size);
+            ps->main.startColor = MinMaxGradient(Color{0.5f, 0.5f, 0.5f, 0.5f}, Color{0.6f, 0.6f, 0.6f, 0.4f});
+            ps->main.maxParticles = k.body ? 60 : 40;
+            ps->emission.rateOverTime = MinMaxCurve(k.body ? 30.0f : 0.0f);
+            ps->shape.angle = k.body ? 25.0f : 35.0f;
+            ps->forceOverLifetime.enabled = true;
+            ps->overLifetime.endSize = 2.5f;
+            ps->material = MakeMaterial(Shader::Particle, Color::white(), k.name);
+        });
+    }
+}
+
+// The one mark renderer of the level: every wheel's skid marks in one mesh.
+void TireMarks(Transform* root) {
+    GameObject* go = GameObject::Create("TireMarks", root);
+    go->SetActive(false);
+    auto* marks = go->AddComponent<TireMarksRenderer>();
+    marks->material = MakeMaterial(Shader::Decal, Color::white(), "TireMarks");
+    go->SetActive(true);
+}
+
+// The world renders at half the screen's width into a target that the final camera stretches
+// back over the screen through its quad; the quad has a layer of its own, far below the track.
+constexpr int kFrameBufferLayer = 31;
+
+void InterlacedRendering(Camera* cam3D, Transform* root) {
+    using KelLib::CameraModule::CameraFov;
+    using KelLib::CameraModule::InterlacedRendering::CameraRenderingManager;
+    cam3D->gameObject()->AddComponent<KelLib::CamerModule::CullDistance>();
+    GameObject* go = GameObject::Create("Final Camera", root);
+    go->SetActive(false);  // wakes once the cameras and the quad are in place
+    go->transform()->SetPositionAndRotation({0, -1000, 0}, Quaternion::identity());
+    Camera* final = go->AddComponent<Camera>();
+    final->cullingMask = 1u << kFrameBufferLayer;
+    final->clearFlags = CameraClearFlags::SolidColor;
+    final->backgroundColor = Color::black();
+    final->depth = cam3D->depth + 1;  // after the world, before the UI camera
+    final->nearClipPlane = 0.01f;
+    final->farClipPlane = 1.0f;
+    GameObject* quad = GameObject::Create("FrameBuffer", go->transform());
+    quad->setLayer(kFrameBufferLayer);
+    quad->AddComponent<MeshFilter>(PrimitiveMesh::Quad());
+    quad->AddComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::Off;
+    quad->AddComponent<CameraFov>();
+    auto* manager = go->AddComponent<CameraRenderingManager>();
+    manager->camera3D = cam3D;
+    manager->cameraFinal = final;
+    manager->frameBufferNormal = MakeMaterial(Shader::Blit, Color::white(), "FrameBufferNormal");
+    manager->frameBufferHigh = MakeMaterial(Shader::Blit, Color::white(), "FrameBufferHigh");
+    manager->frameBufferUltra = MakeMaterial(Shader::Blit, Color::white(), "FrameBufferUltra");
+    manager->ingame = true;
+    go->SetActive(true);
+}
+
 GameObject* LevelEffects(Transform* root) {
-    RegisterCrashSparks();
+    RaceSceneBuilder::RegisterEffectTemplates();
+    TireMarks(root);
     GameObject* go = GameObject::Create("LevelFX", root);
     go->AddComponent<LevelFX>()->metalCrashParticle = kCrashSparks;
     return go;
@@ -193,6 +273,11 @@ void ReplayPoints(TrackLayout& layout) {
     }
 }
 }  // namespace
+
+void RaceSceneBuilder::RegisterEffectTemplates() {
+    RegisterCrashSparks();
+    RegisterDust();
+}
 
 void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, GameObject* root) {
     if (def.startLights < kMinStartLights)
@@ -209,6 +294,7 @@ void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, Ga
 
     WaypointRouteOn(layout);
     lm->vehicleCamera = CameraRig(layout, rt, uiLayer);
+    InterlacedRendering(lm->vehicleCamera->Cam3D.get(), rt);
     GameObject* uiCam = UICamera(rt, uiLayer);
     lm->cupObj = CupObject(uiCam->transform(), uiLayer);
     lm->assist = AssistLine(layout, rt);

@@ -16,4 +16,7 @@ public:
     /// Builds the race content on the track under `root`; throws ContentError when the
     /// definition asks for fewer than three start lights (the level manager then never wakes).
     static void Build(const TrackDefinition& def, TrackLayout& layout, GameObject* root);
+    /// Registers the effect templates the tracks name (body and tyre dust per surface) and the
+    /// level's scrape sparks, once.
+    static void RegisterEffectTemplates();
 };

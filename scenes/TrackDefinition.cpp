@@ -120,6 +120,20 @@ TrackDefinition TrackDefinition::FromJson(const json& j, const std::string& sour
             d.tunnels.push_back(tu);
         }
     }
+    if (r.Has("wetPatches")) {
+        if (!r.Raw("wetPatches").is_array()) r.Fail("wetPatches", "must be a list");
+        for (ContentReader& w : r.Objects("wetPatches")) {
+            WetPatch p;
+            w.Read("at", p.at, 0.0f, 1.0f);
+            w.Read("length", p.length, 2.0f, 500.0f);
+            w.Read("resolution", p.resolution, 16, 2048);
+            w.Read("strength", p.strength, 0.0f, 1.0f);
+            if (!w.Has("reflectLayers")) w.Fail("reflectLayers", "must list the layers the mirror shows");
+            w.Read("reflectLayers", p.reflectLayers);
+            w.Finish();
+            d.wetPatches.push_back(p);
+        }
+    }
     if (r.Has("props")) {
         ContentReader p = r.Object("props");
         p.Read("seed", d.seed, 0, std::numeric_limits<int>::max());

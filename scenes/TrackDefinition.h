@@ -13,6 +13,14 @@ struct TrackDefinition {
     struct Tunnel {
         float start = 0, end = 0;  // fractions of the route length, 0..1
     };
+    /// A stretch of wet, mirroring road: a flat patch over the road with a planar reflection.
+    struct WetPatch {
+        float at = 0.1f;      // its middle, as a fraction of the route length
+        float length = 40;    // m along the road
+        int resolution = 256; // the reflection texture's width and height, pixels
+        float strength = 0.45f;  // 0..1: share of the mirror image in the surface's colour
+        std::vector<std::string> reflectLayers;  // layers drawn in the mirror image (names)
+    };
 
     std::string sceneName;
     bool closed = true;
@@ -27,6 +35,7 @@ struct TrackDefinition {
     Color fogColor{0.7f, 0.75f, 0.8f};
     float fogStart = 80, fogEnd = 600;
     std::vector<Tunnel> tunnels;
+    std::vector<WetPatch> wetPatches;
     int seed = 1, trees = 0, rocks = 0, cones = 0;
     /// Where the arena checkpoint may be placed: distances along the route in metres, measured
     /// from the first centre-line point (an arena race needs at least one).

@@ -27,6 +27,7 @@
 #include "scenes/TrackLayout.h"
 #include "scenes/RaceSceneBuilder.h"
 #include "scenes/TrackMarker.h"
+#include "vehicles/render/PlanarRealtimeReflection.h"
 
 namespace {
 constexpr float kSampleSpacing = TrackSceneBuilder::kSampleSpacing;
@@ -580,6 +581,33 @@ void BuildLightAndCamera(Context& c) {
     c.layout->mainCamera = cam->transform();
 }
 
+// Wet stretches of road: a flat patch a little above the road (on the "Water" layer, which the
+// mirror leaves out), mirroring the layers its definition names.
+void BuildWetPatches(Context& c) {
+    for (size_t i = 0; i < c.def.wetPatches.size(); ++i) {
+        const TrackDefinition::WetPatch& w = c.def.wetPatches[i];
+        const TrackCurve::Sample s = c.curve.At(w.at * c.curve.length());
+        const Vector3 fwd = Vector3(s.forward.x, 0, s.forward.z).normalized();
+        GameObject* go = Child("WetAsphalt" + std::to_string(i), c.root, s.position + Vector3{0, 0.025f, 0},
+                              Quaternion::LookRotation(fwd, Vector3::up()));
+        go->setLayer(Layer("Water"));
+        const float hw = c.halfWidth - 0.35f, hl = w.length * 0.5f;
+        MeshBuilder mb;
+        mb.Quad({-hw, 0, -hl}, {-hw, 0, hl}, {hw, 0, hl}, {hw, 0, -hl}, Color::white());
+        go->AddComponent<MeshFilter>(mb.Build(c.def.sceneName + "_WetAsphalt" + std::to_string(i)));
+        MaterialPtr m = MakeMaterial(Shader::Reflective, RoadColor(c.def.surface) * 0.8f, "WetAsphalt");
+        m->SetFloat("_Reflection", w.strength);
+        auto* r = go->AddComponent<MeshRenderer>(m);
+        r->shadowCastingMode = ShadowCastingMode::Off;
+        auto* mirror = go->AddComponent<PlanarRealtimeReflection>();
+        mirror->m_TextureResolution = w.resolution;
+        uint32_t mask = 0;
+        for (const std::string& name : w.reflectLayers)
+            if (int l = LayerMask::NameToLayer(name); l >= 0) mask |= 1u << l;
+        mirror->m_ReflectLayers = mask;
+    }
+}
+
 void ApplyRenderSettings(const TrackDefinition& def) {
     RenderSettings::skyTopColor = def.skyTop;
     RenderSettings::skyHorizonColor = def.skyHorizon;
@@ -629,6 +657,7 @@ GameObject* TrackSceneBuilder::BuildTrack(const TrackDefinition& def, bool withF
     layout->length = c.curve.length();
     ApplyRenderSettings(def);
     BuildRoad(c);
+    BuildWetPatches(c);
     BuildGround(c);
     BuildBarriers(c);
     BuildTunnels(c);

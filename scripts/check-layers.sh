@@ -17,6 +17,7 @@ race/GameManager.h      the game manager: every layer reports to it and reads th
 race/LevelManager.h     the level manager of the running race: the car and its controls talk to it
 frontend/MenuManager.h  the menu manager: the game-state layer hands it the player's choices
 frontend/TopMsgUI.h     the top message: the game manager shows its notices through it
+race/LevelFX.h          the level's effects: a car's scrape moves its pooled spark
 race/Arena.h            a mode class the game-state layer builds
 race/Career.h           a mode class the game-state layer builds
 race/LicenseMode.h      a mode class the game-state layer builds

@@ -181,6 +181,12 @@ void GLBackend::Impl::ApplyMaterial(Program& p, const Material& m) {
     if (p.reflection >= 0) glUniform1f(p.reflection, m.GetFloat(reflId, 1.0f));
     if (p.gloss >= 0) glUniform1f(p.gloss, m.GetFloat(glossId, 0.6f));
     if (p.visibility >= 0) glUniform1f(p.visibility, m.GetFloat(visId, 1.0f));
+    if (p.reflTex >= 0) {
+        static const int reflTexId = Shader::PropertyToID("_ReflectionTex");
+        Texture* rt = find(reflTexId);
+        glUniform1i(p.hasReflTex, rt ? 1 : 0);
+        if (rt) BindTexture(3, rt, nullptr);
+    }
 }
 
 void GLBackend::BeginFrame(int width, int height) {
@@ -372,6 +378,13 @@ void GLBackend::DrawCamera(Camera& cam, const Matrix4x4& view, const Matrix4x4& 
                 NormalMatrix(*d.model, nm);
                 glUniformMatrix3fv(prog->normalMat, 1, GL_FALSE, nm);
                 lastModel = d.model;
+                if (prog->reflProj >= 0) {
+                    // The surface's matrix works on positions without the object's scale.
+                    static const int projId = Shader::PropertyToID("_ProjMatrix");
+                    const Vector3 sc = d.renderer ? d.renderer->transform()->lossyScale() : Vector3::one();
+                    const Matrix4x4 refl = d.material->GetMatrix(projId) * Matrix4x4::Scale(sc);
+                    glUniformMatrix4fv(prog->reflProj, 1, GL_FALSE, refl.m);
+                }
             }
             glBindVertexArray(g->vao);
             glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);

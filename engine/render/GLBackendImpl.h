@@ -51,7 +51,8 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMat = -1, mainST = -1, color = -1, mainTex = -1, cube = -1,
           particleTex = -1, hasParticleTex = -1, procedural = -1, camPos = -1, lightDir = -1, lightColor = -1,
-          ambient = -1, fogColor = -1, fogParams = -1, reflection = -1, gloss = -1, visibility = -1;
+          ambient = -1, fogColor = -1, fogParams = -1, reflection = -1, gloss = -1, visibility = -1,
+          reflProj = -1, reflTex = -1, hasReflTex = -1;
     Blend blend = Blend::Opaque;
     bool depthWrite = true;
     bool polygonOffset = false;

@@ -97,6 +97,7 @@ bool GLBackend::Impl::BuildPrograms(std::string& error) {
         {Shader::Particle, "#define PARTICLE\n", Blend::Alpha, false, false},
         {Shader::ParticleAdditive, "#define PARTICLE\n#define ADDITIVE\n", Blend::Additive, false, false},
         {Shader::Blit, "#define BLIT\n", Blend::Opaque, true, false},
+        {Shader::Reflective, "#define REFLECTIVE\n", Blend::Opaque, true, false},
     };
     for (const Variant& v : variants) {
         Program p;
@@ -126,6 +127,9 @@ bool GLBackend::Impl::BuildPrograms(std::string& error) {
         p.reflection = loc("uReflection");
         p.gloss = loc("uGloss");
         p.visibility = loc("uVisibility");
+        p.reflProj = loc("uReflProj");
+        p.reflTex = loc("uReflTex");
+        p.hasReflTex = loc("uHasReflTex");
         p.blend = v.blend;
         p.depthWrite = v.depthWrite;
         p.polygonOffset = v.offset;
@@ -133,6 +137,7 @@ bool GLBackend::Impl::BuildPrograms(std::string& error) {
         glUniform1i(p.mainTex, 0);
         glUniform1i(p.cube, 1);
         glUniform1i(p.particleTex, 2);
+        if (p.reflTex >= 0) glUniform1i(p.reflTex, 3);
         programs.emplace(std::string(v.shader), p);
     }
     sky.id = GLDetail::Link(header + kSkyVertex, header + kSkyFragment, error);

@@ -11,7 +11,9 @@ uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uMainST;
+uniform mat4 uReflProj;
 out vec3 vWorldPos;
+out vec4 vRefl;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
@@ -21,6 +23,7 @@ void main() {
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
     vUV = aUV * uMainST.xy + uMainST.zw;
+    vRefl = uReflProj * vec4(aPos, 1.0);
     gl_Position = uViewProj * wp;
 }
 )";
@@ -30,8 +33,11 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
+in vec4 vRefl;
 out vec4 fragColor;
 uniform vec4 uColor;
+uniform sampler2D uReflTex;
+uniform int uHasReflTex;
 uniform sampler2D uMainTex;
 uniform samplerCube uCube;
 uniform sampler2D uParticleTex;
@@ -82,6 +88,14 @@ void main() {
         c.rgb = mix(c.rgb, p.rgb, p.a);
     }
     fragColor = vec4(c.rgb, 1.0);
+#elif defined(REFLECTIVE)
+    vec4 c = uColor * vColor * texture(uMainTex, vUV);
+    vec3 col = c.rgb * lighting(n);
+    if (uHasReflTex == 1) {
+        vec3 mirror = textureProj(uReflTex, vRefl).rgb;
+        col = mix(col, mirror, clamp(uReflection, 0.0, 1.0));
+    }
+    fragColor = vec4(mix(uFogColor, col, fogFactor()), 1.0);
 #elif defined(PAINT) || defined(GLASS)
     vec3 v = normalize(uCamPos - vWorldPos);
     if (dot(n, v) < 0.0) n = -n;

@@ -40,6 +40,15 @@ MeshPtr PrimitiveMesh::Plane(float sx, float sz, Color col, float tiles) {
     return m;
 }
 
+MeshPtr PrimitiveMesh::Quad(Color col) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Quad";
+    AddQuad(*m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, col);
+    m->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    m->RecalculateBounds();
+    return m;
+}
+
 MeshPtr PrimitiveMesh::CylinderX(float r, float w, int seg, Color col) {
     auto m = std::make_shared<Mesh>();
     m->name = "Cylinder";

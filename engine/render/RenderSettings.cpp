@@ -29,5 +29,6 @@ void RenderSettings::Reset() {
     skyHorizonColor = {0.70f, 0.80f, 0.90f, 1.0f};
     skyGroundColor = {0.40f, 0.38f, 0.34f, 1.0f};
     sunSize = 1.5f;
+    pixelLightCount = 4;
     defaultReflection.reset();
 }

@@ -24,6 +24,10 @@ public:
     /// Angular radius of the sun disc in degrees (0: no disc).
     static inline float sunSize = 1.5f;
 
+    /// Per-pixel lights beyond the main directional light (which is always lit per pixel; the
+    /// renderer has no other kind yet). Mirror renders set it to 0 for their pass.
+    static inline int pixelLightCount = 4;
+
     /// Reflection for "_Cubemap" materials that have none; built from the sky colours when null.
     static inline CubemapPtr defaultReflection;
     /// The default reflection, made from the sky colours on first use and after they change.

@@ -27,6 +27,8 @@ const std::vector<ShaderInfo>& shaders() {
         {Shader::Additive, RenderQueue::Transparent + 100, {"_Color", "_MainTex", "_Visibility"}},
         {Shader::Particle, RenderQueue::Transparent + 200, {"_Color", "_MainTex"}},
         {Shader::ParticleAdditive, RenderQueue::Transparent + 200, {"_Color", "_MainTex"}},
+        {Shader::Reflective, RenderQueue::Geometry,
+         {"_Color", "_MainTex", "_MainTex_ST", "_ReflectionTex", "_ProjMatrix", "_Reflection"}},
         {Shader::Sky, RenderQueue::Background, {}},
         {Shader::Blit, RenderQueue::Geometry, {"_Color", "_MainTex", "_MainTex_ST", "_ParticleTex", "_MainTex_A",
                                                "_ScanlineTex", "_RampTex"}},

@@ -24,6 +24,8 @@ inline constexpr int Overlay = 4000;
 ///  - "Rally/Additive": additive "_Color" x "_MainTex" x vertex colour (brake-light glow, "_Visibility" scales it).
 ///  - "Rally/Particle": alpha-blended billboards, "_MainTex" x particle colour (soft round sprite by default).
 ///  - "Rally/ParticleAdditive": the same, added (sparks).
+///  - "Rally/Reflective": opaque lit "_Color" x "_MainTex" mirroring "_ReflectionTex" (a planar
+///    reflection) through "_ProjMatrix" (object space to texture space), "_Reflection" 0..1 of it, fog.
 ///  - "Rally/Sky": the gradient sky (RenderSettings colours); used by cameras clearing with the sky.
 ///  - "Rally/Blit": full-screen copy of "_MainTex" (optional "_ParticleTex" added over it).
 ///  - "Rally/UI": screen-space textured, coloured triangles.
@@ -37,6 +39,7 @@ public:
     static constexpr std::string_view Additive = "Rally/Additive";
     static constexpr std::string_view Particle = "Rally/Particle";
     static constexpr std::string_view ParticleAdditive = "Rally/ParticleAdditive";
+    static constexpr std::string_view Reflective = "Rally/Reflective";
     static constexpr std::string_view Sky = "Rally/Sky";
     static constexpr std::string_view Blit = "Rally/Blit";
     static constexpr std::string_view UI = "Rally/UI";

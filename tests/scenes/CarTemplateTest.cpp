@@ -91,7 +91,7 @@ TEST_F(CarTemplateTest, OpponentTemplateIsKinematicWithPivotRayPointsAndMeshes) 
     ASSERT_NE(ai, nullptr);
     ASSERT_NE(ai->GetComponent<Rigidbody>(), nullptr);
     EXPECT_TRUE(ai->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_EQ(ChildNames(ai->transform()), (std::vector<std::string>{"{BodyPivot}", "{RP1}", "{RP2}"}));
+    EXPECT_EQ(ChildNames(ai->transform()), (std::vector<std::string>{"{BodyPivot}", "{RP1}", "{RP2}", "BlobShadow"}));
     EXPECT_NE(ai->GetComponentInChildren<MeshFilter>(), nullptr);
     EXPECT_LT(ai->transform()->Find("{RP1}")->localPosition().x, 0.0f);
     ASSERT_GE(CarTemplateBuilder::OpponentMeshNames().size(), 3u);

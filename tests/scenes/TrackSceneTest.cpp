@@ -13,10 +13,15 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/LayerMask.h"
 #include "scenes/TrackDefinition.h"
 #include "scenes/TrackLayout.h"
 #include "scenes/TrackMarker.h"
 #include "tests/scenes/SceneFixture.h"
+#include "vehicles/render/PlanarRealtimeReflection.h"
+#include "vehicles/wheels/TireMarksRenderer.h"
 
 namespace {
 class TrackSceneTest : public SceneFixture {
@@ -197,6 +202,13 @@ TEST_F(TrackSceneTest, BadTrackDefinitionsAreRefusedNamingTheField) {
         {"{" + base + ", " + line + R"(, "arenaCheckpoints": [50, -1]})", "T.json: arenaCheckpoints[1]: must lie on the route"},
         {"{" + base + ", " + line + R"(, "arenaCheckpoints": [201]})", "T.json: arenaCheckpoints[0]: must lie on the route"},
         {"{ nope", "T.json: (file): not valid JSON"},
+        {"{" + base + ", " + line + R"(, "wetPatches": {"at": 0.5}})", "T.json: wetPatches: must be a list"},
+        {"{" + base + ", " + line + R"(, "wetPatches": [{"at": 0.5}]})", "T.json: wetPatches[0].reflectLayers:"},
+        {"{" + base + ", " + line + R"(, "wetPatches": [{"resolution": 4096, "reflectLayers": []}]})",
+         "T.json: wetPatches[0].resolution:"},
+        {"{" + base + ", " + line + R"(, "wetPatches": [{"at": 1.5, "reflectLayers": []}]})", "T.json: wetPatches[0].at:"},
+        {"{" + base + ", " + line + R"(, "wetPatches": [{"size": 3, "reflectLayers": []}]})",
+         "T.json: wetPatches[0].size: unknown field"},
     };
     for (const Case& c : cases) {
         try {
@@ -232,4 +244,32 @@ TEST_F(TrackSceneTest, ConesRestOnTheGroundAndGiveWayToACar) {
     Frames(25);
     EXPECT_GT(Vector3::Dot(body->velocity(), dir), 15.0f) << "the car keeps most of its speed";
     EXPECT_GT(Vector3::Distance(cone->transform()->position(), rest), 2.0f) << "the cone was knocked away";
+}
+
+// The harbour's wet stretch is laid over the road from its content, and the race scene renders
+// the world at half width with the level's one tyre-mark renderer.
+TEST_F(TrackSceneTest, WetStretchMirrorsTheLayersItsContentNamesAndTheWorldRendersAtHalfWidth) {
+    SceneManager::LoadSceneImmediate("HarbourSprint");
+    GameObject* wet = GameObject::Find("Track/WetAsphalt0");
+    ASSERT_NE(wet, nullptr);
+    EXPECT_EQ(wet->layer(), 4) << "left out of its own mirror image";
+    auto* mirror = wet->GetComponent<PlanarRealtimeReflection>();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->m_TextureResolution, 256);
+    EXPECT_EQ(mirror->m_ReflectLayers, LayerMask::GetMask({"Offroad", "Plant", "Player", "AI", "Ghost"}));
+    const MaterialPtr m = wet->GetComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(m->shader(), Shader::Reflective);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Reflection"), 0.45f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(wet->transform()->position() + Vector3{0, 5, 0}, Vector3::down(), hit, 10.0f,
+                                 LayerMask::GetMask({"Road"})));
+    EXPECT_NEAR(wet->transform()->position().y - hit.point.y, 0.025f, 0.03f) << "just above the road";
+
+    Frames(1);  // the cull distance is set when its component starts
+    Camera* world = Camera::main();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(world->targetTexture());
+    EXPECT_EQ(world->targetTexture()->width(), RenderSystem::width() / 2);
+    EXPECT_FLOAT_EQ(world->layerCullDistances[9], 200.0f);
+    EXPECT_NE(TireMarksRenderer::Instance, nullptr);
 }

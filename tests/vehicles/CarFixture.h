@@ -53,6 +53,7 @@ protected:
     VehicleController* car = nullptr;
     GameObject* ground = nullptr;
     GameContent* content = nullptr;
+    TireMarksRenderer* marks = nullptr;  // the level's mark renderer the wheels lay into
 
     void SetUp() override {
         EngineFixture::SetUp();
@@ -64,6 +65,7 @@ protected:
         ground->setLayer(Layers::roadLayer);
         ground->AddComponent<MeshCollider>(FlatMesh(2000))->setFriction(1.0f);  // asphalt
         slot = GameObject::Create("Slot")->AddComponent<TestSlot>();
+        marks = GameObject::Create("TireMarks")->AddComponent<TireMarksRenderer>();
     }
     void TearDown() override {
         GameContent::ResetState();

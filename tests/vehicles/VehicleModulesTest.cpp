@@ -439,7 +439,7 @@ TEST_F(ModulesTest, AirborneWheelAppliesNothingAndLaysNoMarks) {
         EXPECT_EQ(ref->compressionDistance, 1);
     }
     EXPECT_LT(Body()->velocity().magnitude(), 1e-4f) << "no force from a wheel in the air";
-    EXPECT_EQ(TireMarksRenderer::count(), 0);
+    EXPECT_EQ(marks->markCount(), 0);
 }
 
 TEST_F(ModulesTest, AntiRollOnTheExample) {

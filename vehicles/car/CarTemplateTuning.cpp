@@ -9,5 +9,6 @@ void CarTemplateTuning::ApplyTo(VehicleController& car) const {
     car.engine.EffectiveGearRatio = effectiveGearRatio;
     car.brakingAssist.intensity = assistIntensity;
     car.brakingAssist.maxSteerAngle = assistMaxSteerAngle;
+    if (stopsOnColor) car.visuals.stopsOnColor = *stopsOnColor;
     for (Wheel* w : car.gameObject()->GetComponentsInChildren<Wheel>(true)) w->powered = burnout;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <vector>
+
+#include "engine/core/Color.h"
 
 #include "engine/core/Component.h"
 
@@ -19,6 +22,8 @@ public:
     float assistMaxSteerAngle = 15.0f;
     /// Whether full throttle spins the tyres up (the wheels' burnout grip loss and wheel speed).
     bool burnout = true;
+    /// The brake lights' glow colour (0..1 components); unset keeps the effects module's default.
+    std::optional<Color> stopsOnColor;
 
     /// Writes the values into the controller's modules and the engine's wheels.
     void ApplyTo(VehicleController& car) const;

@@ -76,7 +76,8 @@ void Wheel::Update() {
     const float k = Math::Abs(local.x) + 5.0f * Math::Abs(Vector3::Dot(v, transform()->forward()) - rim);
     if (k >= showMarkSkidLimit) {
         const Vector3 pos = hit.point + v * (Time::time() - lastFixedUpdateTime);
-        lastSkid = TireMarksRenderer::AddMark(pos, hit.normal, 0.8f, Math::Clamp01(k / maxSkidIntensity), radius, lastSkid);
+        TireMarksRenderer* marks = TireMarksRenderer::Instance;
+        lastSkid = marks ? marks->AddMark(pos, hit.normal, 0.8f, Math::Clamp01(k / maxSkidIntensity), radius, lastSkid) : -1;
     } else {
         lastSkid = -1;
     }
