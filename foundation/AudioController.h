@@ -23,6 +23,14 @@ public:
         (void)slow;
         (void)miktar;
     }
+    /// The ticking of the animated counters while they count (stand-in: remembers whether it is on).
+    void Counter(bool play) { counterPlaying_ = play; }
+    bool counterPlaying() const { return counterPlaying_; }
+    /// The coin sound of a money roll (stand-in: counts the starts).
+    void Coin(bool play) {
+        if (play) ++coinStarts_;
+    }
+    int coinStarts() const { return coinStarts_; }
     /// Destroys the audio manager's object (the race does this when it returns to the menus).
     void StopAll();
     /// The achievement jingle; does nothing.
@@ -33,4 +41,8 @@ protected:
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
+
+private:
+    bool counterPlaying_ = false;
+    int coinStarts_ = 0;
 };

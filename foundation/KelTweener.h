@@ -31,4 +31,21 @@ public:
         manual = m_manual;
     }
     bool takesStepCallbacks() const override { return false; }
+
+protected:
+    /// Puts this tweener's shaping and the given delay and style on a kit tween it began.
+    void Configure(PropertyAnimation& t, float m_delay, Style m_style) const {
+        t.delay = m_delay;
+        t.style = m_style;
+        t.method = method;
+        t.animationCurve = animationCurve;
+    }
+    /// Configure with the own delay and style, and a fresh copy of `onFinish` (later changes of
+    /// the list do not reach the running pass).
+    void ConfigureForward(PropertyAnimation& t) const {
+        Configure(t, delay, style);
+        t.onFinished = onFinish;
+    }
+    /// The delay of a backward pass: the own `delay` for -1.
+    float ReverseDelay(float m_delay) const { return m_delay == -1.0f ? delay : m_delay; }
 };

@@ -27,11 +27,12 @@
 #include "frontend/IntroLoading.h"
 #include "frontend/LevelLoading.h"
 #include "frontend/MenuManager.h"
-#include "frontend/PopUpMsg.h"
+#include "frontend/FinanceGold.h"
+#include "frontend/FinanceMoney.h"
 #include "frontend/ProcessingWindowUI.h"
-#include "frontend/TopMsgUI.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MenuSelectionBuilder.h"
+#include "scenes/MessageUIBuilder.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "scenes/UIKit.h"
@@ -177,15 +178,13 @@ void BuildTopBar(const Kit& k, GameObject* root, MenuManager& menu) {
     menu.menuTitleObj = title;
     k.Image("MoneyBack", bar, "panel", kEdgeX - 350, kTopY - 60, 250, 80, Color{1, 1, 1, 0.85f});
     k.Image("MoneyIcon", bar, "coin", kEdgeX - 440, kTopY - 60, 56, 56, Color::white(), 1);
-    Kit::Label("MoneyLabel", bar, "0", kEdgeX - 330, kTopY - 60, 170, 44);
+    TextLabel* money = Kit::Label("MoneyLabel", bar, "0", kEdgeX - 330, kTopY - 60, 170, 44);
     k.Image("GoldBack", bar, "panel", kEdgeX - 105, kTopY - 60, 210, 80, Color{1, 1, 1, 0.85f});
     k.Image("GoldIcon", bar, "gold", kEdgeX - 175, kTopY - 60, 56, 56, Color::white(), 1);
-    Kit::Label("GoldLabel", bar, "0", kEdgeX - 85, kTopY - 60, 130, 44);
-}
-
-void BuildMessages(GameObject* root) {
-    Kit::Node("TopMsg", root)->AddComponent<TopMsgUI>();
-    Kit::Node("PopUp", root)->AddComponent<PopUpMsg>();
+    TextLabel* gold = Kit::Label("GoldLabel", bar, "0", kEdgeX - 85, kTopY - 60, 130, 44);
+    // The labels roll to new balances (each finds the label on its object).
+    money->gameObject()->AddComponent<FinanceMoney>();
+    gold->gameObject()->AddComponent<FinanceGold>();
 }
 
 // One background picture per mode class of the race-loading screen: a vertical gradient.
@@ -245,7 +244,7 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     menu->cubemap = RenderSettings::reflection();
 
     BuildTopBar(k, root, *menu);
-    BuildMessages(root);
+    MessageUIBuilder::Build(k, root);
     BuildLoading(root);
     managerObj->SetActive(true);
 
