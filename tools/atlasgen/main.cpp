@@ -1,6 +1,7 @@
 // Draws the sprite atlas at build time: sliced panels and buttons, icons (cups, lock, coin, gold,
 // arrows, check mark, star), licence badges per car class, speedometer parts and the touch
-// control buttons. Writes <out>/atlas.png and <out>/atlas.json (the sprite table by name).
+// control buttons, and the menu tiles' pictures (tracks, game modes, career seasons, licence
+// shields). Writes <out>/atlas.png and <out>/atlas.json (the sprite table by name).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/atlasgen/Canvas.h"
+#include "tools/atlasgen/Pictures.h"
 
 namespace {
 using RGBA = Canvas::RGBA;
@@ -117,6 +119,37 @@ void ControlButton(Canvas& c, int x, int y, int w, int h, RGBA col, const std::f
     c.Fill(x, y, w, h, Hex(0xffffff), glyph);
 }
 
+// The menu tiles' pictures, named as the catalogues name them (content/*.json).
+void AddPictures(std::vector<Sprite>& s) {
+    using Look = Pictures::TrackLook;
+    using R = Look::Road;
+    using F = Look::Feature;
+    const struct { const char* name; Look look; } tracks[] = {
+        {"track_ForestCircuit", {0x6fb4e8, 0xcfe7f5, 0x3f7a45, 0x5d9a4a, 0x4a4d52, R::Loop, F::Pines}},
+        {"track_QuarryRing", {0x7fb6df, 0xe8d7bf, 0x9a5a3a, 0xc98d5a, 0x6b6157, R::Loop, F::Quarry}},
+        {"track_FrozenLake", {0x9cc3de, 0xeef4fa, 0xb9cfe0, 0xf2f6fb, 0x8aa3b8, R::Loop, F::Ice}},
+        {"track_CanyonRoute", {0x5aa6e0, 0xf3d3a1, 0xc9743f, 0xd99a5c, 0x55504a, R::Winding, F::Mesas}},
+        {"track_GlacierPass", {0x7aa9d6, 0xe3eef8, 0x8fa9bf, 0xe8eef4, 0x5d6670, R::Winding, F::Peaks}},
+        {"track_HarbourSprint", {0x6f7f8f, 0xb9c4cc, 0x57636e, 0x7b8087, 0x3c3f44, R::Straight, F::Harbour}},
+    };
+    for (const auto& t : tracks)
+        s.push_back({t.name, 248, 156, 0, [look = t.look](Canvas& c, int x, int y, int w, int h) { Pictures::Track(c, x, y, w, h, look); }});
+    using E = Pictures::ModeEmblem;
+    const struct { const char* name; E emblem; unsigned top, bottom; } modes[] = {
+        {"mode_career", E::Career, 0xe0503d, 0x7a1c14}, {"mode_license", E::License, 0x3d8be0, 0x173f73},
+        {"mode_training", E::Training, 0x3dbf6a, 0x14582c}, {"mode_arena", E::Arena, 0xe0a93d, 0x7a4a0e}};
+    for (const auto& m : modes)
+        s.push_back({m.name, 248, 248, 0, [m](Canvas& c, int x, int y, int w, int h) { Pictures::Mode(c, x, y, w, h, m.emblem, m.top, m.bottom); }});
+    const struct { const char* name; unsigned top, bottom, band; int stars; } seasons[] = {
+        {"season_clubman", 0x5aa6e0, 0x1f4f80, 0x3d8be0, 1}, {"season_heritage", 0xe07a5a, 0x7a2a14, 0xe0503d, 2},
+        {"season_allroad", 0x6fcf8a, 0x1f6a3a, 0x3dbf6a, 3}, {"season_masters", 0xf0c060, 0x805a10, 0xe0a93d, 4}};
+    for (const auto& k : seasons)
+        s.push_back({k.name, 248, 156, 0, [k](Canvas& c, int x, int y, int w, int h) { Pictures::Season(c, x, y, w, h, k.top, k.bottom, k.band, k.stars); }});
+    const struct { const char* name; int bars; } shields[] = {{"license_b", 1}, {"license_a", 2}, {"license_s", 3}, {"license_ss", 4}};
+    for (const auto& k : shields)
+        s.push_back({k.name, 128, 128, 0, [k](Canvas& c, int x, int y, int w, int h) { Pictures::Shield(c, x, y, w, h, k.bars); }});
+}
+
 std::vector<Sprite> Sprites() {
     std::vector<Sprite> s;
     s.push_back({"white", 8, 8, 2, [](Canvas& c, int x, int y, int w, int h) {
@@ -207,6 +240,7 @@ std::vector<Sprite> Sprites() {
     s.push_back(Icon("btn_right", 160, [](Canvas& c, int x, int y, int w, int h) {
         ControlButton(c, x, y, w, h, Hex(0x3d8be0), [](float px, float py) { return Canvas::Polygon(px, py, {{34, 0}, {-22, 34}, {-22, -34}}); });
     }));
+    AddPictures(s);
     return s;
 }
 }  // namespace
@@ -223,7 +257,7 @@ int main(int argc, char** argv) {
     std::vector<Sprite*> order;
     for (Sprite& s : sprites) order.push_back(&s);
     std::stable_sort(order.begin(), order.end(), [](Sprite* a, Sprite* b) { return a->h > b->h; });
-    const int size = 1024, gap = 2;
+    const int size = 1024, gap = 2;  // the width; the height doubles until the sprites fit
     int x = gap, y = gap, shelf = 0;
     for (Sprite* s : order) {
         if (x + s->w + gap > size) {
@@ -236,15 +270,17 @@ int main(int argc, char** argv) {
         x += s->w + gap;
         shelf = std::max(shelf, s->h);
     }
-    if (y + shelf > size) {
-        std::fprintf(stderr, "atlasgen: sprites do not fit %dx%d\n", size, size);
+    int height = size;
+    while (height < y + shelf) height *= 2;
+    if (height > 4096) {
+        std::fprintf(stderr, "atlasgen: sprites do not fit %dx4096\n", size);
         return 1;
     }
-    Canvas canvas(size, size);
+    Canvas canvas(size, height);
     nlohmann::ordered_json table;
     table["image"] = "atlas.png";
     table["width"] = size;
-    table["height"] = size;
+    table["height"] = height;
     table["sprites"] = nlohmann::ordered_json::array();
     for (Sprite& s : sprites) {
         s.draw(canvas, s.x, s.y, s.w, s.h);
