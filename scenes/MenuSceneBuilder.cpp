@@ -23,9 +23,11 @@
 #include "foundation/MenuGoBackButton.h"
 #include "foundation/MenuNode.h"
 #include "foundation/MenuTree.h"
+#include "foundation/ScaleTweener.h"
 #include "frontend/AcilisKontrolleri.h"
 #include "frontend/IntroLoading.h"
 #include "frontend/LevelLoading.h"
+#include "frontend/LicenseMapButton.h"
 #include "frontend/MenuManager.h"
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
@@ -153,7 +155,15 @@ MenuTree* BuildMainMenu(const Kit& k, GameObject* windows, const MenuSelectionWi
     // The garage without a mode: every car to look at, buy and paint.
     garage->onClick.emplace_back(&menu, &MenuManager::LoadGarage);
     Tile(tree, garage);
-    Tile(tree, NavButton(k, "LICENCES", "LicensesButton", go, "button", 0, -360, 400, sel.licenses));
+    Button* licences = NavButton(k, "LICENCES", "LicensesButton", go, "button", 0, -360, 400, sel.licenses);
+    // Pulses while licence courses wait, as the licence mode tile does.
+    auto* pulse = licences->gameObject()->AddComponent<ScaleTweener>();
+    pulse->manual = true;
+    pulse->to = {1.05f, 1.05f, 1};
+    pulse->duration = 0.6f;
+    pulse->style = KelTweener::Style::PingPong;
+    licences->gameObject()->AddComponent<LicenseMapButton>();
+    Tile(tree, licences);
     return tree;
 }
 
