@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "foundation/MenuNode.h"
 #include "foundation/MenuWindow.h"
 
-class MenuNode;
 class WindowUI;
 
 /// A button that navigates to a window after a short press animation and locks itself against
@@ -11,11 +11,20 @@ class WindowUI;
 /// the object's kit button to OnClick.
 class MenuButton : public Behaviour {
 public:
+    /// The press: scale, its duration and the pause before navigating (only with a tile).
+    static constexpr float kPressScale = 0.95f;
+    static constexpr float kPressTime = 0.2f;
+    static constexpr float kPressWait = 0.3f;
+    /// Seconds the button stays locked after navigating.
+    static constexpr float kLockSeconds = 0.25f;
+
     Ref<WindowUI> windowUI;
     MenuWindow window;
-    MenuNode* node = nullptr;
+    /// The tile this button belongs to (found on wake).
+    Ref<MenuNode> node;
     bool isInteractible = true;
 
+    /// Starts the press routine when the button takes clicks.
     virtual void OnClick();
     void SetInteractible(bool v) { isInteractible = v; }
     void SetProperties(const MenuWindow& w, MenuNode* n) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -17,9 +18,12 @@ public:
     Ref<GameObject> assistWindow;
     Ref<MenuTree> mainMenu, garagePanel, eventsPanel, seasonsPanel;
     Ref<GameObject> menuTitleObj;
+    /// The title label; found among `menuTitleObj`'s children on wake when the scene left it empty.
     Ref<TextLabel> menuTitleLocalize;
 
+    /// Shows or hides the title object.
     void ShowPopupHeader(bool show);
+    /// Hides the title for an empty key, else puts the key into the title label.
     void SetMenuTitle(const std::string& localize_key);
 
 protected:

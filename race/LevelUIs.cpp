@@ -11,7 +11,8 @@ namespace {
 void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
 }
-bool IsOpen(const Ref<MenuTree>& window) { return window && window->gameObject()->activeSelf(); }
+// A window on its way out (closing, still active for its fade) no longer counts as open.
+bool IsOpen(const Ref<MenuTree>& window) { return window && window->isOpen(); }
 }  // namespace
 
 void LevelUIs::IngamePanelActive(bool active) { SetActive(ingamePanel, active); }

@@ -104,8 +104,10 @@ TEST_F(LevelUITest, CounterShowingClosesResultsAndPicksTheStateGroup) {
         lm->gameOverPanel = Window("Results", true);
         lm->counterWindow->SetActive(false);
         lm->ShowCounter(demo);
-        EXPECT_FALSE(lm->gameOverPanel->gameObject()->activeSelf());
+        EXPECT_FALSE(lm->gameOverPanel->isOpen()) << "the results are on their way out";
         EXPECT_FALSE(lm->gameOverPanel->lastKucult());
+        Frames(16);  // the close's fade and zoom take 0.3 s
+        EXPECT_FALSE(lm->gameOverPanel->gameObject()->activeSelf());
         EXPECT_EQ(lm->playingStateUIs->activeSelf(), !demo);
         EXPECT_EQ(lm->replayStateUIs->activeSelf(), demo);
         EXPECT_TRUE(lm->ingamePanel->activeSelf());

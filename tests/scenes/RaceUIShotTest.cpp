@@ -70,7 +70,7 @@ TEST_P(RaceUIShotTest, ResultsWindowCoversTheRace) {
     lm->cupObj->GetComponent<Cup3D>()->SetCup(CupType::Gold);  // as game over shows a won cup
     lm->cupObj->SetActive(true);
     EXPECT_FALSE(lm->ingamePanel->activeSelf());
-    Frames(2);
+    Frames(40);  // the window has zoomed and faded in
     ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("results")));
     Image img = RenderSystem::ReadPixels();
     // The window's slate panel between its title and its buttons (not the black cover, not the sky).
