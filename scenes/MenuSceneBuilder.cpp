@@ -28,7 +28,9 @@
 #include "frontend/IntroLoading.h"
 #include "frontend/LevelLoading.h"
 #include "frontend/LicenseMapButton.h"
+#include "frontend/MainMenuExitListener.h"
 #include "frontend/MenuManager.h"
+#include "frontend/OptionsController.h"
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
 #include "frontend/ProcessingWindowUI.h"
@@ -87,7 +89,7 @@ void BuildBackdrop() {
     Visual(Child("Floor", root, {}), floor, "MenuFloor");
 
     MeshBuilder wall;
-    wall.Box({0, 4, 12}, {40, 8, 0.4f}, Color{0.18f, 0.2f, 0.26f, 1});
+    wall.Box({0, 5, 12}, {90, 10, 0.4f}, Color{0.18f, 0.2f, 0.26f, 1});
     const Color stripes[] = {{0.85f, 0.2f, 0.15f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.2f, 0.45f, 0.85f, 1}};
     for (int i = 0; i < 3; ++i) wall.Box({-6.0f + i * 6.0f, 3.5f, 11.7f}, {4.6f, 2.4f, 0.2f}, stripes[i]);
     Visual(Child("Wall", root, {}), wall, "MenuWall");
@@ -107,7 +109,7 @@ void BuildBackdrop() {
     car.Box({0, 1.15f, -2.0f}, {1.7f, 0.08f, 0.35f}, tyre);  // rear wing
     for (float x : {-0.92f, 0.92f})
         for (float z : {-1.35f, 1.35f}) car.Cylinder({x, 0.62f, z}, {1, 0, 0}, 0.36f, 0.3f, 18, tyre);
-    Visual(Child("ShowCar", root, {0, 0.28f, 0}, Quaternion::Euler(0, 35, 0)), car, "MenuShowCar");
+    Visual(Child("ShowCar", root, {0, 0.28f, 0}, Quaternion::Euler(0, 215, 0)), car, "MenuShowCar");
 
     MeshPtr cone = TrackSceneBuilder::ConeMesh();
     MaterialPtr coneMaterial = MakeMaterial(Shader::Lit, Color::white(), "MenuCones");
@@ -148,6 +150,11 @@ MenuTree* BuildMainMenu(const Kit& k, GameObject* windows, const MenuSelectionWi
     Panel* p = Kit::PanelNode("MainMenu", windows, 10, false);
     MenuTree* tree = Bind(p->gameObject()->AddComponent<MenuTree>());
     GameObject* go = p->gameObject();
+    // The title shows with the main screen only: the other windows carry their own.
+    GameObject* title = Kit::Node("MenuTitle", go, -kEdgeX + 230, kTopY - 60);
+    k.Image("TitleBack", title, "panel", 0, 0, 440, 90, Color{1, 1, 1, 0.85f});
+    Kit::Label("MenuTitleLabel", title, "RALLY", 0, 0, 400, 56);
+    menu.menuTitleObj = title;
     k.Image("ButtonsBack", go, "panel", 0, -300, 1360, 330, Color{1, 1, 1, 0.82f});
     Tile(tree, NavButton(k, "PLAY", "PlayButton", go, "button_green", 0, -200, 640, sel.modes));
     Button* garage = k.Action("GARAGE", go, "button", -440, -360, 400);
@@ -164,12 +171,15 @@ MenuTree* BuildMainMenu(const Kit& k, GameObject* windows, const MenuSelectionWi
     pulse->style = KelTweener::Style::PingPong;
     licences->gameObject()->AddComponent<LicenseMapButton>();
     Tile(tree, licences);
+    // The back key on the main screen asks before quitting.
+    go->AddComponent<MainMenuExitListener>();
     return tree;
 }
 
 MenuTree* BuildOptions(const Kit& k, GameObject* windows) {
     MenuTree* tree = Bind(k.Window("OptionsWindow", windows, "OPTIONS", 20));
     GameObject* go = tree->gameObject();
+    go->AddComponent<OptionsController>();
     Kit::Label("Note", go, "Sound, music and controls", 0, 40, 900, 44);
     Button* back = k.Action("BACK", go, "button_orange", 0, -200, 360);
     back->gameObject()->setName("BackButton");
@@ -178,14 +188,10 @@ MenuTree* BuildOptions(const Kit& k, GameObject* windows) {
     return tree;
 }
 
-// The title and the money and gold balances along the top of the screen.
-void BuildTopBar(const Kit& k, GameObject* root, MenuManager& menu) {
+// The money and gold balances at the top right of every menu screen.
+void BuildTopBar(const Kit& k, GameObject* root) {
     Panel* p = Kit::PanelNode("TopBar", root, 30);
     GameObject* bar = p->gameObject();
-    GameObject* title = Kit::Node("MenuTitle", bar, -kEdgeX + 230, kTopY - 60);
-    k.Image("TitleBack", title, "panel", 0, 0, 440, 90, Color{1, 1, 1, 0.85f});
-    Kit::Label("MenuTitleLabel", title, "RALLY", 0, 0, 400, 56);
-    menu.menuTitleObj = title;
     k.Image("MoneyBack", bar, "panel", kEdgeX - 350, kTopY - 60, 250, 80, Color{1, 1, 1, 0.85f});
     k.Image("MoneyIcon", bar, "coin", kEdgeX - 440, kTopY - 60, 56, 56, Color::white(), 1);
     TextLabel* money = Kit::Label("MoneyLabel", bar, "0", kEdgeX - 330, kTopY - 60, 170, 44);
@@ -253,7 +259,7 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     menu->garagePrefab = Prefab::Find(GarageSceneBuilder::kGaragePrefab);
     menu->cubemap = RenderSettings::reflection();
 
-    BuildTopBar(k, root, *menu);
+    BuildTopBar(k, root);
     MessageUIBuilder::Build(k, root);
     BuildLoading(root);
     managerObj->SetActive(true);

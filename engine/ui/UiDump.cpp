@@ -1,6 +1,7 @@
 #include "engine/ui/UiDump.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HitBox.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -27,9 +30,25 @@ std::string CaptionOf(GameObject* go) {
 }
 }  // namespace
 
+namespace {
+// Screen rectangle (top-left origin) around world-space corners.
+void SetRect(UiDump::Entry& e, const std::array<Vector3, 4>& corners) {
+    const float screenH = ScreenRoot::screenSize().y;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Vector3& c : corners) {
+        const Vector2 p = ScreenRoot::WorldToScreen(c);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    e.x = static_cast<int>(std::lround(x0));
+    e.y = static_cast<int>(std::lround(screenH - y1));
+    e.w = static_cast<int>(std::lround(x1 - x0));
+    e.h = static_cast<int>(std::lround(y1 - y0));
+}
+}  // namespace
+
 std::vector<UiDump::Entry> UiDump::Collect() {
     std::vector<Entry> out;
-    const float screenH = ScreenRoot::screenSize().y;
     for (Widget* w : GameObject::FindObjectsOfType<Widget>()) {
         if (!w->isActiveAndEnabled() || w->gameObject()->isDestroying() || !w->isVisible()) continue;
         GameObject* go = w->gameObject();
@@ -54,16 +73,27 @@ std::vector<UiDump::Entry> UiDump::Collect() {
         } else {
             e.kind = "widget";
         }
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (const Vector3& c : w->worldCorners()) {
-            const Vector2 p = ScreenRoot::WorldToScreen(c);
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-        e.x = static_cast<int>(std::lround(x0));
-        e.y = static_cast<int>(std::lround(screenH - y1));
-        e.w = static_cast<int>(std::lround(x1 - x0));
-        e.h = static_cast<int>(std::lround(y1 - y0));
+        SetRect(e, w->worldCorners());
+        out.push_back(std::move(e));
+    }
+    // Buttons whose object carries only a collider (a tile drawn by its children).
+    for (Button* b : GameObject::FindObjectsOfType<Button>()) {
+        GameObject* go = b->gameObject();
+        HitBox* box = go->GetComponent<HitBox>();
+        if (go->GetComponent<Widget>() || !box || !box->isActiveAndEnabled() || go->isDestroying()) continue;
+        Panel* panel = Panel::Find(go->transform());
+        if (!panel || panel->finalAlpha() <= 0.001f) continue;
+        Entry e;
+        e.name = go->name();
+        e.kind = "button";
+        e.text = CaptionOf(go);
+        e.enabled = b->isActiveAndEnabled() && b->isEnabled();
+        const Vector3 half = box->size * 0.5f;
+        Transform* t = go->transform();
+        SetRect(e, {t->TransformPoint(box->center + Vector3{-half.x, -half.y, 0}),
+                    t->TransformPoint(box->center + Vector3{-half.x, half.y, 0}),
+                    t->TransformPoint(box->center + Vector3{half.x, half.y, 0}),
+                    t->TransformPoint(box->center + Vector3{half.x, -half.y, 0})});
         out.push_back(std::move(e));
     }
     return out;

@@ -3,8 +3,9 @@
 #include <vector>
 
 /// What the player sees of the UI, for scripted runs and tests: every visible widget (active,
-/// enabled, alpha above zero, inside its panel's clip) with its object's name, its kind, its
-/// text, whether it takes clicks, and its rectangle in screen pixels.
+/// enabled, alpha above zero, inside its panel's clip), and every button drawn only by its
+/// children (its collider's rectangle), with its object's name, its kind, its text, whether it
+/// takes clicks, and its rectangle in screen pixels.
 class UiDump {
 public:
     struct Entry {

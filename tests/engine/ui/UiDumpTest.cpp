@@ -28,6 +28,12 @@ TEST_F(UiDumpTest, ListsVisibleWidgetsWithKindTextStateAndPixels) {
     MakeWidget<TextLabel>("Label", play->gameObject(), {}, 280, 60)->setText("PLAY");
     Sprite* off = MakeWidget("Disabled", panel->gameObject(), {-300, 0, 0}, 150, 150);
     off->gameObject()->AddComponent<Button>()->setIsEnabled(false);
+    // A tile: a button with a collider, drawn by the picture below it.
+    GameObject* tile = GameObject::Create("Tile", panel->gameObject()->transform());
+    tile->transform()->setLocalPosition({-600, 300, 0});
+    tile->AddComponent<HitBox>()->size = {150, 300, 0};
+    tile->AddComponent<Button>();
+    MakeWidget("Picture", tile, {}, 150, 300);
     MakeWidget("Faded", panel->gameObject(), {}, 10, 10)->setAlpha(0);
     MakeWidget("Inactive", panel->gameObject(), {}, 10, 10)->gameObject()->SetActive(false);
     Panel* hidden = MakePanel("HiddenPanel", 2);
@@ -52,6 +58,11 @@ TEST_F(UiDumpTest, ListsVisibleWidgetsWithKindTextStateAndPixels) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->kind, "label");
     EXPECT_EQ(l->text, "PLAY");
+    const UiDump::Entry* t = Find(all, "Tile");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, "button");
+    // 150 x 300 units around (-600, 300): 100 x 200 px around (240, 160).
+    EXPECT_EQ(std::vector<int>({t->x, t->y, t->w, t->h}), std::vector<int>({190, 60, 100, 200}));
     ASSERT_NE(Find(all, "Disabled"), nullptr);
     EXPECT_FALSE(Find(all, "Disabled")->enabled);
 
