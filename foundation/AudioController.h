@@ -35,6 +35,11 @@ public:
     void StopAll();
     /// The achievement jingle; does nothing.
     void AchievementUnlocked(bool play) { (void)play; }
+    /// Garage sounds: a panel opening, a car bought, the upgrade loop, a paint chosen; they do nothing yet.
+    void FxOpen() {}
+    void Unlock() {}
+    void Upgrade(bool play) { (void)play; }
+    void Paint() {}
 
 protected:
     void Awake() override { Instance = this; }

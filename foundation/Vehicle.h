@@ -11,6 +11,7 @@
 #include "foundation/VehicleSpec.h"
 #include "foundation/VehicleStyle.h"
 
+class GameObject;
 class SetVehicleStyle;
 
 /// One car of the catalogue. Templates, atlases and materials are referred to by name; the
@@ -33,6 +34,7 @@ public:
     CameraSettings cameraSettings;  // the race camera's anchors in this car
     std::string garageObj;     // name of the car's object in the garage
     std::string sceneObj;      // template spawned with the player's car
+    Ref<GameObject> garageModel;              // the car's model in the garage while it is open
     Ref<SetVehicleStyle> vehicleStyleScript;  // the car's paint component, repainted in the garage
     std::string defaultMaterial;
     std::string lowMaterial;

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
+#include "scenes/PaintMaterials.h"
 #include "vehicles/ai/Ghost.h"
 #include "vehicles/replay/ObjectRecorder.h"
 #include "vehicles/replay/ObjectReplayer.h"
@@ -344,6 +345,8 @@ std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content
             registered.push_back(v.ghostPrefab);
         }
     }
+    // Paint styles name their materials; the race car and the garage model look them up.
+    PaintMaterials::Register(content);
     // The race deals the opponents' bodies by name.
     for (const std::string& name : OpponentMeshNames()) MeshLibrary::Register(name, OpponentMesh(name));
     const std::string opponent = db.ghostPrefab.empty() ? std::string(kOpponentPrefab) : db.ghostPrefab;

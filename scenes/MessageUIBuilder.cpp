@@ -16,8 +16,8 @@
 namespace {
 using Kit = UIKit;
 
-// Above every window of the menu and the race.
-constexpr int kBannerDepth = 95;
+// Above every window of the menu and the race; the banner above the pop-up as well.
+constexpr int kBannerDepth = 110;
 constexpr int kPopUpDepth = 100;
 constexpr float kBannerY = UIKit::kTopY - 80;
 constexpr float kBannerHiddenY = UIKit::kTopY + 80;

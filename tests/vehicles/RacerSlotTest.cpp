@@ -1,3 +1,4 @@
+#include "engine/render/MaterialLibrary.h"
 #include "foundation/MissingComponentError.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/vehicles/RaceSlotFixture.h"
@@ -9,19 +10,28 @@ namespace {
 class RacerSlotTest : public RaceSlotFixture {};
 
 TEST_F(RacerSlotTest, StyleIsAppliedOnceAndMissingStylesAreLogged) {
-    vehicle.stickers = {{.id = "red", .mat = "PaintRed"}, {.id = "blue", .mat = "PaintBlue"}, {.id = "bare", .mat = ""}};
+    vehicle.stickers = {{.id = "red", .mat = "PaintRed"},
+                        {.id = "blue", .mat = "PaintBlue"},
+                        {.id = "bare", .mat = ""},
+                        {.id = "lost", .mat = "PaintNowhere"}};
+    MaterialLibrary::Register("PaintRed", MakeMaterial(Shader::CarPaint, {0.8f, 0.1f, 0.1f}, "PaintRed"));
+    MaterialLibrary::Register("PaintBlue", MakeMaterial(Shader::CarPaint, {0.1f, 0.2f, 0.8f}, "PaintBlue"));
     MakePlayer();
     auto* styler = car->GetComponent<SetVehicleStyle>();
     ASSERT_NE(styler, nullptr);
     player->SetStyle("blue");
     EXPECT_EQ(styler->styleMaterial, "PaintBlue");
+    ASSERT_NE(styler->KasaMesh(), nullptr);
+    EXPECT_EQ(styler->KasaMesh()->sharedMaterial(), MaterialLibrary::Find("PaintBlue")) << "the body wears the paint";
     player->SetStyle("red");  // a second call does nothing, even with another style
     EXPECT_EQ(styler->styleMaterial, "PaintBlue");
 
     struct Row {
         const char* style;
         const char* logged;
-    } rows[] = {{"none", "##### testcar hic stil eklenmemis #####"}, {"bare", "##### style.mat null #####"}};
+    } rows[] = {{"none", "##### testcar hic stil eklenmemis #####"},
+                {"bare", "##### style.mat null #####"},
+                {"lost", "#####  => rally materiali eksik. #####"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.style);
         player->styleSetted = false;

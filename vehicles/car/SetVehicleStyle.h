@@ -1,30 +1,46 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "foundation/ChildSearch.h"
-#include "vehicles/car/CarParts.h"
 
-/// The body styler of garage and race cars. For now it only knows the car body's mesh renderer
-/// (the child "kasa"); painting comes with the garage.
+/// The body styler of garage and race cars: puts a paint material on every renderer that shares
+/// the body's material (the child "kasa") and the scene's reflection map on the paint and the
+/// glass (the child "glass").
 class SetVehicleStyle : public Behaviour {
 public:
-    Ref<MeshRenderer> KasaMesh;
-    /// Name of the paint material last set (the render layer has no material look-up by name
-    /// yet, so the body keeps its template material until the garage paints it).
+    static constexpr const char* kBodyName = "kasa";
+    static constexpr const char* kGlassName = "glass";
+    static constexpr const char* kCubemapProperty = "_Cubemap";
+    static constexpr const char* kColorProperty = "_Color";
+
+    /// Every renderer that shares the body material.
+    std::vector<Ref<MeshRenderer>> sharedMeshes;
+    /// The body material in use.
+    MaterialPtr sharedMat;
+    Ref<MeshRenderer> glassMesh;
+    bool init = false;
+    /// Name of the paint material last set ("" until one is).
     std::string styleMaterial;
 
-    /// Sets the body's paint material by name (editMode: the garage's preview; unused here).
-    void SetStyle(const std::string& mat, bool editMode) {
-        (void)editMode;
-        styleMaterial = mat;
-    }
+    /// Puts `mat` on the body (editMode is not used). A null material changes nothing.
+    void SetStyle(MaterialPtr mat, bool editMode);
+    /// Tints `colorMat` ("_Color") and puts it on the body (editMode is not used).
+    void SetColor(Color color, MaterialPtr colorMat, bool editMode);
+    /// The renderer of the body "kasa", looked up once (null when the model has none).
+    MeshRenderer* KasaMesh();
+    /// The reflection of the scene: the menu's in the menu, the current track's in a race, else none.
+    static CubemapPtr FindCubemap();
 
-protected:
-    void Awake() override {
-        if (Transform* kasa = ChildSearch::FindDeep(transform(), CarParts::Body)) KasaMesh = kasa->GetComponent<MeshRenderer>();
-    }
+private:
+    void Init();
+    void SetObj();
+
+    Ref<MeshRenderer> kasaMesh_;
+    bool kasaLooked_ = false;
 };

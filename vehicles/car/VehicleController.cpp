@@ -29,7 +29,7 @@ Vector3 VehicleController::Position() const { return transform()->position(); }
 
 float VehicleController::ExtendZ() const {
     MeshRenderer* body = nullptr;
-    if (auto* styler = GetComponent<SetVehicleStyle>()) body = styler->KasaMesh.get();
+    if (auto* styler = GetComponent<SetVehicleStyle>()) body = styler->KasaMesh();
     if (!body)
         if (Transform* kasa = ChildSearch::FindDeep(transform(), CarParts::Body)) body = kasa->GetComponent<MeshRenderer>();
     return body ? body->bounds().size().z : 0.0f;

@@ -1,5 +1,6 @@
 #include "vehicles/race/PlayerComponent.h"
 
+#include "engine/render/MaterialLibrary.h"
 #include "foundation/Custom.h"
 #include "foundation/LicenseCourse.h"
 #include "foundation/MissingComponentError.h"
@@ -68,7 +69,12 @@ void PlayerComponent::SetStyle(const std::string& currentStyleId) {
         Custom::LogError("style.mat null");
         return;
     }
-    styler->SetStyle(style->mat, false);
+    MaterialPtr paint = MaterialLibrary::Find(style->mat);
+    if (!paint) {
+        Custom::LogError(vehicleData->brand + " => rally materiali eksik.");
+        return;
+    }
+    styler->SetStyle(paint, false);
 }
 
 void PlayerComponent::LockInputs(bool slowDownFast) {
