@@ -60,7 +60,7 @@ void Visual(GameObject* go, const MeshBuilder& mb, const std::string& name) {
 
 // A showroom behind the main menu: a floor, a back wall with coloured panels, a lit podium with
 // a rally car on it and a few cones, seen by the menu camera.
-void BuildBackdrop() {
+GameObject* BuildBackdrop() {
     RenderSettings::fog = false;
     RenderSettings::ambientLight = Color{0.42f, 0.44f, 0.5f, 1};
     RenderSettings::skyTopColor = Color{0.10f, 0.16f, 0.30f, 1};
@@ -116,6 +116,7 @@ void BuildBackdrop() {
     const Vector3 cones[] = {{-4.5f, 0, 1.5f}, {-4.2f, 0, -1.8f}, {4.4f, 0, 2.2f}, {4.8f, 0, -1.2f}};
     int n = 0;
     for (const Vector3& p : cones) TrackSceneBuilder::MakeCone(Child("Cone_" + std::to_string(n++), root, p), cone, coneMaterial);
+    return root;
 }
 
 // A window's record names its own tree and object.
@@ -235,7 +236,7 @@ void BuildLoading(GameObject* root) {
 
 void MenuSceneBuilder::Build(const GameContent& content) {
     (void)content;
-    BuildBackdrop();
+    GameObject* backdrop = BuildBackdrop();
     Kit k;
 
     // The manager wakes after the scene's references are in place (its title among them).
@@ -257,6 +258,11 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     for (MenuTree* t : {sel.modes, sel.tracks, sel.licenses}) Bind(t);
     menu->garagePanel = Bind(GarageSceneBuilder::BuildWindow(k, windows));
     menu->garagePrefab = Prefab::Find(GarageSceneBuilder::kGaragePrefab);
+    // The garage has its own room, camera and light: the showroom steps aside while it shows
+    // and comes back with any other window.
+    for (MenuTree* t : {menu->mainMenu.get(), options, sel.modes, sel.tracks, sel.seasons, sel.events, sel.licenses})
+        if (t) t->window.objsToActive = std::vector<Ref<GameObject>>{backdrop};
+    if (MenuTree* garage = menu->garagePanel.get()) garage->window.objsToDeactive = std::vector<Ref<GameObject>>{backdrop};
     menu->cubemap = RenderSettings::reflection();
 
     BuildTopBar(k, root);
