@@ -16,6 +16,8 @@
 #include "foundation/MenuTree.h"
 #include "frontend/MenuManager.h"
 #include "frontend/PopUpMsg.h"
+#include "foundation/CupType.h"
+#include "foundation/VehicleClass.h"
 #include "race/GameManager.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -51,6 +53,12 @@ protected:
             << "GL renderer failed to start";
         TouchInputBridge::Install();
         SceneManager::LoadScene(0);
+        // A player with the first licence passed: the modes and that class's cars are open.
+        for (int i = 0; i < 100 && !(GameManager::Instance && GameManager::Instance->Ready()); ++i) Frames(1);
+        ASSERT_TRUE(GameManager::Instance && GameManager::Instance->Ready());
+        bool passed = false;
+        for (int course = 0; course < 10 && !passed; ++course)
+            passed = GameManager::Instance->LicenseCoursePassed(VehicleClass::Rally2WD, course, 10.0f, CupType::Gold, true);
         // The opening loads the menu, whose first frame opens the main screen.
         for (int i = 0; i < 400 && !MainMenuOpen(); ++i) Frames(1);
         ASSERT_TRUE(MainMenuOpen()) << "the main menu did not open";
