@@ -78,6 +78,9 @@ TEST_F(MenuRewardTest, FreeCoinsPayAtCompletionAndTellThePlayerAfterwards) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);
         topMsg->Hide();
+        // The banner keeps its last text while hidden: a message shows when the text changes
+        // (each row's text differs from the one before).
+        const std::string before = topMsg->shownText();
         overlayHiddenAt = -1;
         const int money = gm->finance.money;
         const int requests = GameAds::rewardedRequests[static_cast<int>(GameAds::RewardedSlot::FreeCoins)];
@@ -88,7 +91,7 @@ TEST_F(MenuRewardTest, FreeCoinsPayAtCompletionAndTellThePlayerAfterwards) {
         float shownAt = -1;
         for (int i = 0; i < 150 && shownAt < 0; ++i) {
             Engine::Get().Step();
-            if (!topMsg->shownText().empty()) shownAt = Time::unscaledTime() - start;
+            if (topMsg->shownText() != before) shownAt = Time::unscaledTime() - start;
         }
         EXPECT_NEAR(shownAt, row.messageAt, 0.021f);
         EXPECT_EQ(topMsg->shownText(), row.text);
