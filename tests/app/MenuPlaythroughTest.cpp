@@ -145,3 +145,31 @@ TEST_F(MenuPlaythrough, FromTheOpeningToARaceAndBackToTheMenu) {
     ASSERT_NE(money, nullptr);
     EXPECT_EQ((*money)["text"], Custom::ToCurrency(balance)) << "the money label did not roll to the new balance";
 }
+
+// With screenshots every N frames, a dump goes with each, under the same frame number; the
+// last one at exit holds the main menu with its rectangles inside the frame.
+TEST_F(MenuPlaythrough, UiDumpsGoWithTheNumberedScreenshots) {
+    const fs::path shot = dir / "shot.png", dump = dir / "ui.json";
+    const int code = RunRally({"--headless", "--renderer", "gl", "--data-dir", (dir / "data").string(), "--frames", "40",
+                               "--screenshot", shot.string(), "--screenshot-every", "20", "--ui-dump", dump.string()},
+                              dir / "out.txt", dir / "err.txt");
+    ASSERT_EQ(code, 0) << ReadFileText(dir / "err.txt");
+    for (const char* n : {"_000020", "_000040"}) {
+        EXPECT_TRUE(fs::exists(dir / (std::string("shot") + n + ".png"))) << n;
+        const auto numbered = nlohmann::json::parse(ReadFileText(dir / (std::string("ui") + n + ".json")), nullptr, false);
+        EXPECT_TRUE(numbered.is_object()) << n;
+    }
+    const auto ui = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
+    ASSERT_TRUE(ui.is_object());
+    const int w = ui["screen"]["w"], h = ui["screen"]["h"];
+    EXPECT_EQ(w, 1280);
+    const nlohmann::json* play = Widget(ui, "PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ((*play)["kind"], "button");
+    EXPECT_EQ((*play)["text"], "PLAY");
+    EXPECT_EQ((*play)["enabled"], true);
+    const auto& r = (*play)["rect"];
+    EXPECT_GE(r[0].get<int>(), 0);
+    EXPECT_LE(r[0].get<int>() + r[2].get<int>(), w);
+    EXPECT_LE(r[1].get<int>() + r[3].get<int>(), h);
+}
