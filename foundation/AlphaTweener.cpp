@@ -13,16 +13,38 @@ void AlphaTweener::OnEnable() {
 
 void AlphaTweener::OnDisable() { ResetVals(); }
 
+AlphaAnimation* AlphaTweener::Begin(float length, float target) {
+    Cache();
+    AlphaAnimation* t = AlphaAnimation::Begin(gameObject(), length, target);
+    // Without a rect the kit tween starts from 0; a material starts from its own opacity.
+    if (!mRect && mMat) t->from = mMat->color().a;
+    pass_ = t;
+    mirroring_ = true;
+    return t;
+}
+
+void AlphaTweener::LateUpdate() {
+    AlphaAnimation* t = pass_.get();
+    if (!t || mRect || !mMat) return;
+    // While the pass runs, and once more on the frame it ends.
+    const bool running = t->enabled();
+    if (!running && !mirroring_) return;
+    mirroring_ = running;
+    const float shaped = PropertyAnimation::Shape(t->method, t->tweenFactor(), t->steeperCurves);
+    const float f = t->animationCurve.length() > 0 ? t->animationCurve.Evaluate(shaped) : shaped;
+    SetOpacity(t->from + (t->to - t->from) * f);
+}
+
 void AlphaTweener::Tween() {
     if (playOnce && played) return;
     ResetVals();
-    AlphaAnimation* t = AlphaAnimation::Begin(gameObject(), duration, to);
+    AlphaAnimation* t = Begin(duration, to);
     ConfigureForward(*t);
     played = playOnce;
 }
 
 void AlphaTweener::Reverse(float m_delay) {
-    AlphaAnimation* t = AlphaAnimation::Begin(gameObject(), duration, from);
+    AlphaAnimation* t = Begin(duration, from);
     Configure(*t, ReverseDelay(m_delay), style);
 }
 
@@ -36,7 +58,7 @@ void AlphaTweener::ReverseAndHide(float reverseDelay, float hideDelay) {
 
 void AlphaTweener::NewTween(float m_to, float m_duration, float m_delay, Style m_style, std::function<void()> action) {
     ResetVals();
-    AlphaAnimation* t = AlphaAnimation::Begin(gameObject(), m_duration, m_to);
+    AlphaAnimation* t = Begin(m_duration, m_to);
     Configure(*t, m_delay, m_style);
     if (action) t->AddOnFinished(BoundCall(std::move(action)));
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "foundation/KelTweener.h"
 
+class AlphaAnimation;
 class Material;
 
 /// Fades the opacity of its object's widget or panel (or a renderer's material). Enabling plays
@@ -41,10 +42,17 @@ public:
     /// Looks up the opacity targets once.
     void Cache();
 
+    bool takesStepCallbacks() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The kit's alpha tween drives rects; a material target follows its progress here.
+    void LateUpdate() override;
 
 private:
+    AlphaAnimation* Begin(float length, float target);
     void SetOpacity(float a);
+    Ref<AlphaAnimation> pass_;
+    bool mirroring_ = false;
 };

@@ -1,5 +1,7 @@
 #include "foundation/ContentLoader.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "foundation/CareerContent.h"
 #include "foundation/ContentReader.h"
 #include "foundation/LicenseContent.h"
+#include "foundation/LicenseDemoContent.h"
 
 using nlohmann::json;
 
@@ -442,6 +445,9 @@ ContentFiles ContentLoader::ReadFiles(const std::string& contentDir) {
     files.settings = ReadJsonFile(contentDir, kSettingsFile);
     files.career = ReadJsonFile(contentDir, CareerContent::kFile);
     files.licenses = ReadJsonFile(contentDir, LicenseContent::kFile);
+    // The demonstration runs are optional: a content dir without them has courses without runs.
+    if (std::filesystem::exists(std::filesystem::path(contentDir) / LicenseDemoContent::kFile))
+        files.licenseDemos = ReadJsonFile(contentDir, LicenseDemoContent::kFile);
     return files;
 }
 
@@ -468,6 +474,7 @@ AllSettings ContentLoader::Build(const ContentFiles& files) {
 
     assets.careerDB = CareerContent::Read(files.career, cat);
     assets.licenseDB = LicenseContent::Read(files.licenses, cat);
+    if (!files.licenseDemos.is_null()) LicenseDemoContent::Read(files.licenseDemos, *assets.licenseDB);
     // Filled by the achievement and daily-reward content when it exists.
     assets.achievementsDB = std::make_unique<AchievementsDB>();
     assets.dailyRewardsDB = std::make_unique<DailyRewardsDB>();

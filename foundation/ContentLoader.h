@@ -15,6 +15,7 @@ using LayerNames = std::array<std::string, 32>;
 /// The parsed catalogue files of a content dir (read once, built into records as often as needed).
 struct ContentFiles {
     nlohmann::json settings, vehicles, tracks, modes, career, licenses;
+    nlohmann::json licenseDemos;  // null when the content has no demonstration runs
 };
 
 /// Loads the designer data under content/ into typed records. Any bad value (wrong type,

@@ -20,10 +20,18 @@ void EventList::OnEnable() {
             if (tile) Object::Destroy(tile.get());
     }
     if (!MenuManager::selectedSeason) {
-        if (MenuManager::Instance) MenuManager::Instance->GoBack(true);
+        StartCoroutine(StepBack());
         return;
     }
     CreateEvents();
+}
+
+Routine EventList::StepBack() {
+    // The window is enabled while it opens, before the back stack holds it: step back once it
+    // is the top, so the back step leaves this window rather than the one below it.
+    co_await NextFrame{};
+    if (!MenuManager::selectedSeason)
+        if (MenuManager* menu = MenuManager::Instance) menu->GoBack(true);
 }
 
 void EventList::CreateEvents() {

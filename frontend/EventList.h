@@ -6,7 +6,7 @@ class GridLayout;
 class Prefab;
 
 /// The events window's list: its tiles are made again, one per event of the selected season,
-/// each time it is shown; shown without a selected season, the window steps back at once.
+/// each time it is shown; shown without a selected season, the window steps back at the next frame.
 class EventList : public Behaviour {
 public:
     const Prefab* eventPrefab = nullptr;
@@ -17,4 +17,7 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    Routine StepBack();
 };

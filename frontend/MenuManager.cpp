@@ -15,6 +15,7 @@
 #include "foundation/Operation.h"
 #include "foundation/PriceType.h"
 #include "foundation/Season.h"
+#include "foundation/UIScrollToObject.h"
 #include "frontend/TopMsgUI.h"
 #include "race/GameManager.h"
 #include "services/Analytics.h"
@@ -23,6 +24,12 @@
 
 namespace {
 MenuTree* TreeOf(const MenuWindow& w) { return w.menuTree.get(); }
+
+// The list scroller of a window: the first among its children.
+void ScrollListTo(const Ref<MenuTree>& window, int index) {
+    if (!window) return;
+    if (auto* scroll = window->gameObject()->GetComponentInChildren<UIScrollToObject>(true)) scroll->index = index;
+}
 
 // Banner and analytics failures never stop navigation.
 template <class Fn>
@@ -56,7 +63,7 @@ void MenuManager::Awake() {
     MenuUIManager::Awake();
     Instance = this;
     Time::setTimeScale(1);
-    Custom::ChangeFrameRate(30);
+    Custom::ChangeFrameRate(kFrameRate);
     Device::setSleepTimeout(Device::SystemSetting);
 }
 
@@ -154,17 +161,22 @@ void MenuManager::OpenEventsWindow() {
     } else {
         gm->CreateMode(modeCore);
         if (season->GetCompleted()) {
-            Season* next = nullptr;
-            if (gm->careerDB())
-                for (Season* s : gm->Seasons())
-                    if (s && !s->GetCompleted()) {
-                        next = s;
-                        break;
-                    }
-            if (next) OnMenuButtonClicked(WindowOf(seasonsPanel.get()), nullptr);
-            else ShowMainScreen();
+            int next = -1;
+            if (gm->careerDB()) {
+                const std::vector<Season*>& seasons = gm->Seasons();
+                for (size_t i = 0; i < seasons.size() && next < 0; ++i)
+                    if (seasons[i] && !seasons[i]->GetCompleted()) next = static_cast<int>(i);
+            }
+            if (next >= 0) {
+                ScrollListTo(seasonsPanel, next);
+                OnMenuButtonClicked(WindowOf(seasonsPanel.get()), nullptr);
+            } else {
+                ShowMainScreen();
+            }
         } else {
             selectedSeason = season;
+            ScrollListTo(eventsPanel, season->GetUnCompletedEventInd());
+            // Through the seasons, so that going back from the events returns to them.
             OnMenuButtonClicked(WindowOf(seasonsPanel.get()), nullptr);
             OnMenuButtonClicked(WindowOf(eventsPanel.get()), nullptr);
         }

@@ -22,6 +22,8 @@ class MenuManager : public MenuUIManager {
 public:
     /// Title key of the garage window: the banner stays hidden there.
     static constexpr const char* kGarageKey = "GARAGE";
+    /// Frames a second the menu aims for.
+    static constexpr int kFrameRate = 30;
     /// Free-coins routine: the wait before the loading overlay goes, the message's delay and the
     /// wait before the next video is asked for.
     static constexpr float kRewardOverlayWait = 1.2f;

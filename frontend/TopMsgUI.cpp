@@ -42,6 +42,7 @@ void TopMsgUI::SetVisible(bool hide) {
 }
 
 void TopMsgUI::Hide() {
+    shownText_.clear();
     if (button) button->SetActive(false);
     PositionAnimation::Begin(gameObject(), kHideSeconds, hidePos);
     if (alphaTweener) alphaTweener->Reverse(-1);

@@ -38,7 +38,7 @@ public:
     void Hide();
     /// Slides the message in from `hidePos` (0.3 s) and fades it in; `hide` schedules Hide 3 s later.
     void SetVisible(bool hide);
-    /// The text last shown (for tests and logs).
+    /// The text showing now, empty once hidden (for tests and logs).
     const std::string& shownText() const { return shownText_; }
     TopMsgType shownType() const { return shownType_; }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/CarSoundBuilder.h"
 #include "scenes/GameContent.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/PaintMaterials.h"
@@ -188,7 +189,8 @@ void BodyColliders(GameObject& root, const CarDefinition& def) {
                                    Vector3{0, (b.belt + b.roof) / 2, (b.cabFront + b.cabBack) / 2});
 }
 
-void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
+void BuildCar(GameObject& root, const CarDefinition& def, bool ghost, const EngineSoundDefinition* sounds = nullptr,
+              const EngineSoundDefinition::Engine* engine = nullptr) {
     const Body b = Proportions(def);
     Transform* rt = root.transform();
     root.setName(def.vehicleId);
@@ -253,6 +255,8 @@ void BuildCar(GameObject& root, const CarDefinition& def, bool ghost) {
     tuning->assistIntensity = def.assistIntensity;
     tuning->assistMaxSteerAngle = def.assistMaxSteerAngle;
     tuning->burnout = def.burnout;
+    // The engine sits under the bonnet, a third of the length ahead of the middle.
+    if (sounds && engine) CarSoundBuilder::Attach(root, *sounds, *engine, b.l * 0.3f);
 
     const int layer = Layer(ghost ? "Ghost" : "Player");
     root.setTag(ghost ? "Ghost" : "Player");
@@ -298,7 +302,10 @@ MeshPtr CarTemplateBuilder::OpponentMesh(const std::string& name) {
     return m;
 }
 
-void CarTemplateBuilder::BuildPlayer(GameObject& root, const CarDefinition& def) { BuildCar(root, def, false); }
+void CarTemplateBuilder::BuildPlayer(GameObject& root, const CarDefinition& def, const EngineSoundDefinition* sounds,
+                                     const EngineSoundDefinition::Engine* engine) {
+    BuildCar(root, def, false, sounds, engine);
+}
 
 void CarTemplateBuilder::BuildGhost(GameObject& root, const CarDefinition& def) { BuildCar(root, def, true); }
 
@@ -332,7 +339,10 @@ std::vector<std::string> CarTemplateBuilder::Register(const GameContent& content
     for (size_t i = 0; i < vehicles.size() && i < content.cars.size(); ++i) {
         const Vehicle& v = vehicles[i]->vehicle();
         std::shared_ptr<const CarDefinition> def = content.cars[i];
-        auto player = [def](GameObject& root) { BuildPlayer(root, *def); };
+        // The template holds the sounds it builds from, like its definition.
+        std::shared_ptr<const EngineSoundDefinition> sounds = content.engineSounds;
+        const EngineSoundDefinition::Engine* engine = sounds ? sounds->Find(v.vehicleClass) : nullptr;
+        auto player = [def, sounds, engine](GameObject& root) { BuildPlayer(root, *def, sounds.get(), engine); };
         const std::string playerPrefab = v.playerPrefab.empty() ? "Car_" + v.vehicleId : v.playerPrefab;
         Prefab::Register(playerPrefab, player);
         registered.push_back(playerPrefab);

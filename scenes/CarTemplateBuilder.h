@@ -4,6 +4,7 @@
 
 #include "engine/core/Mesh.h"
 #include "scenes/CarDefinition.h"
+#include "scenes/EngineSoundDefinition.h"
 
 class GameContent;
 class GameObject;
@@ -25,7 +26,9 @@ public:
     /// the opponent template. Returns the registered prefab names.
     static std::vector<std::string> Register(const GameContent& content);
 
-    static void BuildPlayer(GameObject& root, const CarDefinition& def);
+    /// The player's car; with `sounds`, its engine sound and the shared car sounds of `sounds`.
+    static void BuildPlayer(GameObject& root, const CarDefinition& def, const EngineSoundDefinition* sounds = nullptr,
+                            const EngineSoundDefinition::Engine* engine = nullptr);
     /// The licence ghost: the player's car, kinematic, tagged and layered "Ghost".
     static void BuildGhost(GameObject& root, const CarDefinition& def);
     static void BuildOpponent(GameObject& root);

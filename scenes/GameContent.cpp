@@ -63,6 +63,7 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
         if (def->vehicleId != id) throw ContentError(file, "vehicleId", "must be '" + id + "' as in vehicles.json");
         c->cars.push_back(std::move(def));
     }
+    c->engineSounds = std::make_shared<EngineSoundDefinition>(EngineSoundDefinition::Parse(ReadText(dir, "engines.json"), "engines.json"));
     // Licence scenes: one per licence, its courses laid out in the licence's order and kinds.
     for (const auto& obj : c->settings.assets.licenseDB->licenseObjs) {
         const License& l = obj->license;

@@ -6,6 +6,7 @@
 #include "foundation/AllSettings.h"
 #include "foundation/ContentLoader.h"
 #include "scenes/CarDefinition.h"
+#include "scenes/EngineSoundDefinition.h"
 #include "scenes/LicenseSceneDefinition.h"
 #include "scenes/TrackDefinition.h"
 
@@ -23,6 +24,8 @@ public:
     /// In the order of tracks.json and vehicles.json.
     std::vector<std::shared_ptr<const TrackDefinition>> tracks;
     std::vector<std::shared_ptr<const CarDefinition>> cars;
+    /// The car sounds of engines.json (engine layers per car class).
+    std::shared_ptr<const EngineSoundDefinition> engineSounds;
     /// One per licence of licenses.json, in its order (licenses/<sceneName>.json).
     std::vector<std::shared_ptr<const LicenseSceneDefinition>> licenseScenes;
 

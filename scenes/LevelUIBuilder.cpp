@@ -24,6 +24,7 @@
 #include "race/TryAgainCounter.h"
 #include "scenes/UIKit.h"
 #include "vehicles/controls/ControlButton.h"
+#include "vehicles/replay/ReplayStateUI.h"
 
 namespace {
 using Kit = UIKit;
@@ -102,11 +103,16 @@ void BuildControls(const Kit& k, LevelManager& lm, GameObject* playing) {
 
 void BuildReplayGroup(const Kit& k, LevelManager& lm, GameObject* replay) {
     k.Image("Badge", replay, "button_red", 0, kTopY - 60, 300, 80);
-    Kit::Label("Title", replay, "REPLAY", 0, kTopY - 60, 280, 52);
+    TextLabel* title = Kit::Label("Title", replay, "REPLAY", 0, kTopY - 60, 280, 52);
     const float y = -kTopY + 90;
-    k.Action("PAUSE", replay, "button", -330, y, lm, &LevelManager::PauseReplayButton);
-    k.Action("PLAY", replay, "button", 0, y, lm, &LevelManager::UnpauseReplayButton);
+    Button* pause = k.Action("PAUSE", replay, "button", -330, y, lm, &LevelManager::PauseReplayButton);
+    Button* play = k.Action("PLAY", replay, "button", 0, y, lm, &LevelManager::UnpauseReplayButton);
     k.Action("EXIT", replay, "button_orange", 330, y, lm, &LevelManager::ExitReplayButton);
+    // The title and the pause and play buttons follow the replay's state.
+    auto* state = replay->AddComponent<ReplayStateUI>();
+    state->label = title;
+    state->pauseReplayButton = pause->gameObject();
+    state->playReplayButton = play->gameObject();
 }
 
 void BuildLights(const Kit& k, LevelManager& lm, GameObject* root, int count) {

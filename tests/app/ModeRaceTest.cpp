@@ -274,12 +274,13 @@ TEST_F(ModeRace, LicenceBrakeCourseDrivenThroughFailsAsACrash) {
 
 // A drive course finished after its bronze time is not passed: no cup, no money, and the
 // player's licence record does not hold the course. The same course at full throttle passes.
-TEST_F(ModeRace, LicenceDriveCourseFinishedTooLateIsNotPassed) {
+TEST_F(ModeRace, LicenceDriveCourseBeyondBronzeFailsOnTime) {
     const nlohmann::json licence = LicenceEntry("Rally2WD");
     const nlohmann::json& course = licence["courses"][0];
     ASSERT_EQ(course["missionType"], "Drive");
     // Held on the brake (the script's clock starts before the start lights) long enough that
-    // even a full-throttle run after it is beyond bronze.
+    // even a full-throttle run after it is beyond bronze. The course has a demonstration, so its
+    // clock fails it the moment bronze is past, before the car gets to the finish.
     const float wait = course["bronzeCupScore"].get<float>() + 2.0f;
     const fs::path data = dir_ / "profile";
     nlohmann::json late;
@@ -288,9 +289,8 @@ TEST_F(ModeRace, LicenceDriveCourseFinishedTooLateIsNotPassed) {
                    late, data),
               0);
     ASSERT_TRUE(late.is_object()) << reportText;
-    EXPECT_GT(late["licence"]["score"].get<float>(), course["bronzeCupScore"].get<float>()) << reportText;
     EXPECT_EQ(late["licence"]["completed"], false);
-    EXPECT_EQ(late["licence"]["crashed"], false) << "finished, only too slow";
+    EXPECT_EQ(late["licence"]["crashed"], true) << "failed, not finished";
     EXPECT_EQ(late["licence"]["cup"], "none");
     EXPECT_EQ(late["moneyPaid"], 0);
     std::map<VehicleClass, UserLicense> records;

@@ -46,6 +46,12 @@ TEST(LicenseContent, ShippedLicencesDriveCarsOfTheirClassAndPromiseABonusCar) {
             EXPECT_LT(0, c.goldCupScore);
             EXPECT_LT(c.goldCupScore, c.silverCupScore);
             EXPECT_LT(c.silverCupScore, c.bronzeCupScore);
+            // Every course has its demonstration, a gold run: it ends within a sample interval
+            // of the gold time (the run's time rounded up to a tenth).
+            ASSERT_TRUE(c.replayData.exists()) << "course " << i;
+            ASSERT_EQ(c.replayData.times->size(), c.replayData.snapshots->size());
+            EXPECT_LE(c.replayData.times->back(), c.goldCupScore + 0.14f) << "course " << i;
+            EXPECT_GT(c.replayData.times->back(), c.goldCupScore - 0.3f) << "course " << i;
         }
     }
 }
@@ -85,6 +91,21 @@ TEST(LicenseContent, BadValuesAreRefusedNamingFileFieldAndReason) {
         {"licenses/LicenseA.json", "/courses/4", nullptr, "licenses/LicenseA.json: courses: licence 'license_a' has 5 courses"},
         {"licenses/LicenseA.json", "/sceneName", R"("LicenseX")", "licenses/LicenseA.json: sceneName: must be 'LicenseA'"},
         {"licenses/LicenseA.json", "/roadWidth", "2", "licenses/LicenseA.json: roadWidth: must be 4..40 m"},
+        // The demonstration runs name their course and hold well-formed samples.
+        {"licenseDemos.json", "/demos/0/licence", R"("license_z")", "licenseDemos.json: demos[0].licence: no licence with id \"license_z\""},
+        {"licenseDemos.json", "/demos/0/course", "9", "licenseDemos.json: demos[0].course: licence \"license_b\" has 5 courses"},
+        {"licenseDemos.json", "/demos/0/course", nullptr, "licenseDemos.json: demos[0].course: missing field"},
+        {"licenseDemos.json", "/demos/1/course", "0", "licenseDemos.json: demos[1].course: a second run for this course (the first is demos[0])"},
+        {"licenseDemos.json", "/demos/0/ghost", "true", "licenseDemos.json: demos[0].ghost: unknown field"},
+        {"licenseDemos.json", "/demos/0/samples", "[]", "licenseDemos.json: demos[0].samples: a run needs at least one sample"},
+        {"licenseDemos.json", "/demos/0/samples/3", "[1, 2, 3]", "licenseDemos.json: demos[0].samples[3]: a sample is a list of 16 numbers"},
+        {"licenseDemos.json", "/demos/0/samples/3/2", R"("up")", "licenseDemos.json: demos[0].samples[3]: value 2 is not a number"},
+        {"licenseDemos.json", "/demos/0/samples/3/9", "1e300", "licenseDemos.json: demos[0].samples[3]: value 9 is out of range"},
+        {"licenseDemos.json", "/demos/0/samples/0/0", "0", "licenseDemos.json: demos[0].samples[0]: the time (value 0) must be within 0..3600 s"},
+        {"licenseDemos.json", "/demos/0/samples/2/0", "0.01", "licenseDemos.json: demos[0].samples[2]: the times must increase"},
+        {"licenseDemos.json", "/demos/0/samples/2/7", "3", "licenseDemos.json: demos[0].samples[2]: the rotation (values 4..7) must be a unit quaternion"},
+        {"licenseDemos.json", "/demos/0/samples/2/14", "2.5", "licenseDemos.json: demos[0].samples[2]: the flags (value 14) must be a whole number 0..15"},
+        {"licenseDemos.json", "/demos/0/samples/2/15", "-3", "licenseDemos.json: demos[0].samples[2]: the steering (value 15) must be within -1..1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + row.pointer);

@@ -65,6 +65,22 @@ TEST_F(MenuTreeTest, AWindowThatDoesNotAnimateShowsAndHidesAtOnce) {
     }
 }
 
+TEST_F(MenuTreeTest, UnderAnInactiveParentTheWindowShowsPlainlyWhenTheParentDoes) {
+    GameObject* parent = Make("HiddenParent");
+    parent->SetActive(false);
+    MenuTree* w = Window("Child");
+    w->transform()->SetParent(parent->transform());
+    w->Open(false);  // no routine can run here: nothing may stay faded out
+    parent->SetActive(true);
+    Seconds(1);
+    EXPECT_TRUE(w->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(Alpha(w), 1);
+    EXPECT_FLOAT_EQ(Scale(w), 1);
+    parent->SetActive(false);
+    w->Close(true);
+    EXPECT_FALSE(w->gameObject()->activeSelf()) << "a close that cannot animate lands at once";
+}
+
 TEST_F(MenuTreeTest, OpeningFadesAndZoomsFromTheSideOfItsDirection) {
     const struct {
         bool kucult;

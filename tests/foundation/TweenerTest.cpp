@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/ColorAnimation.h"
 #include "engine/ui/TextLabel.h"
 #include "foundation/AlphaTweener.h"
@@ -224,6 +226,25 @@ TEST_F(TweenerTest, ColourTweenerDrivesALightWithoutAWidget) {
     EXPECT_NEAR(light->color.r, 0.5f, 0.05f);
     Seconds(1.0f);
     EXPECT_EQ(light->color, t->to);
+}
+
+TEST_F(TweenerTest, AlphaTweenerFadesARenderersMaterialKeepingItsColour) {
+    GameObject* go = GameObject::Create("Glass");
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->setSharedMaterial(MakeMaterial("Standard", Color{0.2f, 0.4f, 0.6f, 1}));
+    auto* t = go->AddComponent<AlphaTweener>();
+    t->manual = true;
+    t->duration = 1.0f;
+    t->Tween();
+    ASSERT_EQ(t->mMat, r->material());
+    EXPECT_FLOAT_EQ(t->mMat->color().a, 0.0f);
+    Seconds(0.52f);
+    EXPECT_NEAR(t->mMat->color().a, 0.5f, 0.05f);
+    Seconds(1.0f);
+    EXPECT_EQ(t->mMat->color(), (Color{0.2f, 0.4f, 0.6f, 1}));
+    t->Reverse(0);
+    Seconds(1.1f);
+    EXPECT_FLOAT_EQ(t->mMat->color().a, 0.0f);
 }
 
 TEST_F(TweenerTest, RotationResetPutsTheWorldRotationAtFrom) {

@@ -1,6 +1,7 @@
 // The widget helpers: the switch, the button group lock, scroll views and page buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "foundation/AutoDisableWidget.h"
 #include "foundation/GoCenterOnChildButton.h"
 #include "foundation/LockScrollView.h"
+#include "foundation/ResetScrollView.h"
 #include "foundation/ResetUIAlphaOnDisable.h"
+#include "foundation/ScrollDecider.h"
 #include "foundation/UIButtonsLocker.h"
 #include "foundation/UIColliderFix.h"
 #include "foundation/UIParentScrollView.h"
@@ -232,6 +235,101 @@ TEST_F(WidgetHelpersTest, OnlyTheCentredPagesButtonIsDisabled) {
         snap->onCenter.Raise(pages[static_cast<size_t>(centred)]);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[static_cast<size_t>(i)]->isEnabled(), i != centred) << centred << " " << i;
     }
+}
+
+// Without a centre-on-child the page button springs the clipping panel to its page along the
+// axes the view can move; with a switched-off centre-on-child it does nothing.
+TEST_F(WidgetHelpersTest, PageButtonSpringsThePanelToItsPage) {
+    struct Row {
+        ScrollArea::Movement movement;
+        bool withDisabledCentre;
+        Vector3 end;
+    };
+    const Row rows[] = {{ScrollArea::Movement::Horizontal, false, {-500, 0, 0}},
+                        {ScrollArea::Movement::Vertical, false, {0, -120, 0}},
+                        {ScrollArea::Movement::Unrestricted, false, {-500, -120, 0}},
+                        {ScrollArea::Movement::Horizontal, true, {0, 0, 0}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.movement) * 10 + r.withDisabledCentre);
+        Panel* view = MakePanel("View", 1, panel->gameObject());
+        view->clipping = Panel::Clipping::SoftClip;
+        view->setBaseClipRegion({0, 0, 400, 300});
+        auto* sv = view->gameObject()->AddComponent<ScrollArea>();
+        sv->movement = r.movement;
+        sv->restrictWithinPanel = false;
+        GameObject* page = MakeWidget("Page", view->gameObject(), {500, 120, 0}, 300, 200)->gameObject();
+        Sprite* s = MakeWidget("PageButton", panel->gameObject(), {0, -400, 0}, 60, 60);
+        AddCollider(s);
+        s->gameObject()->AddComponent<Button>();
+        auto* button = s->gameObject()->AddComponent<GoCenterOnChildButton>();
+        button->window = page->transform();
+        button->scrollViewPanel = view;
+        if (r.withDisabledCentre) {
+            auto* snap = view->gameObject()->AddComponent<SnapToChild>();
+            snap->setEnabled(false);
+            button->center = snap;
+        }
+        Click(0, -400);
+        Seconds(2.0f);
+        const Vector3 at = view->transform()->localPosition();
+        EXPECT_NEAR(at.x, r.end.x, 1.0f);
+        EXPECT_NEAR(at.y, r.end.y, 1.0f);
+        DestroyImmediate(view->gameObject());
+        DestroyImmediate(s->gameObject());
+    }
+}
+
+TEST_F(WidgetHelpersTest, ScrollDeciderLetsOnlyHorizontalDragsScroll) {
+    struct Row {
+        float dx, dy;
+        bool moves;
+    };
+    for (const Row& r : {Row{150, 20, true}, Row{-150, 0, true}, Row{20, 150, false}}) {
+        SCOPED_TRACE(r.dx);
+        Panel* view = MakePanel("View", 1, panel->gameObject());
+        view->clipping = Panel::Clipping::SoftClip;
+        view->setBaseClipRegion({0, 0, 600, 400});
+        auto* sv = view->gameObject()->AddComponent<ScrollArea>();
+        sv->movement = ScrollArea::Movement::Unrestricted;
+        sv->restrictWithinPanel = false;
+        view->gameObject()->AddComponent<HitBox>()->size = {600, 400, 0};
+        view->gameObject()->AddComponent<ScrollDecider>();
+        Drag(0, 0, r.dx, r.dy);
+        const Vector3 at = view->transform()->localPosition();
+        if (r.moves) {
+            EXPECT_GT(std::fabs(at.x), 60.0f);
+            EXPECT_FLOAT_EQ(std::copysign(1.0f, at.x), std::copysign(1.0f, r.dx));
+        } else {
+            EXPECT_FLOAT_EQ(at.x, 0.0f);
+            EXPECT_FLOAT_EQ(at.y, 0.0f);
+        }
+        DestroyImmediate(view->gameObject());
+    }
+}
+
+TEST_F(WidgetHelpersTest, ResetScrollViewCentresTheFirstPageAfterATenth) {
+    Panel* view = MakePanel("View", 1, panel->gameObject());
+    view->clipping = Panel::Clipping::SoftClip;
+    view->setBaseClipRegion({0, 0, 400, 300});
+    view->gameObject()->AddComponent<ScrollArea>()->movement = ScrollArea::Movement::Horizontal;
+    GameObject* content = GameObject::Create("Pages", view->transform());
+    content->AddComponent<SnapToChild>();
+    std::vector<GameObject*> pages;
+    for (int i = 0; i < 3; ++i) pages.push_back(MakeWidget("Page", content, {500.0f * i, 0, 0}, 400, 300)->gameObject());
+    auto centreOffset = [&](GameObject* page) {
+        const auto c = view->worldCorners();
+        return page->transform()->position().x - (c[0].x + c[2].x) * 0.5f;
+    };
+    view->gameObject()->GetComponent<ScrollArea>()->MoveRelative({-1000, 0, 0});
+    Seconds(1.0f);
+    ASSERT_NEAR(centreOffset(pages[2]), 0.0f, 1.0f) << "the last page shows";
+    auto* reset = view->gameObject()->AddComponent<ResetScrollView>();
+    reset->gameObject()->SetActive(false);
+    reset->gameObject()->SetActive(true);  // enabled again: the pending reset starts over
+    Seconds(0.06f);
+    EXPECT_NEAR(centreOffset(pages[2]), 0.0f, 1.0f) << "waits 0.1 s";
+    Seconds(2.0f);
+    EXPECT_NEAR(centreOffset(pages[0]), 0.0f, 1.0f);
 }
 
 TEST_F(WidgetHelpersTest, NestedTileGivesTheDragToTheParentViewAlongItsAxis) {

@@ -8,7 +8,10 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "engine/save/SaveStore.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/TouchRouter.h"
 #include "foundation/Season.h"
 #include "frontend/AspectRatio.h"
 #include "frontend/GarageAcceptUpgradeButton.h"
@@ -20,6 +23,7 @@
 #include "frontend/LicenseUIObj.h"
 #include "engine/ui/TextLabel.h"
 #include "frontend/SelectAndGoButton.h"
+#include "frontend/SelectControlButton.h"
 #include "frontend/SpinGarage.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/frontend/GarageFixture.h"
@@ -123,6 +127,10 @@ TEST_F(GarageTest, CareerUpgradesWhileAStepRemainsThenGoesWithThePriceReadAtTheC
     EXPECT_EQ(gm->GetUserVehicleLastUpgradeInd("VireoLark"), 0);
     EXPECT_TRUE(SaveStore::Main().Exists(GarageUIManager::kUpgradeTutKey));
     EXPECT_TRUE(garage()->glowRunning());
+    window->gameObject()->SetActive(false);
+    window->gameObject()->SetActive(true);
+    ASSERT_EQ(State(), "upgrade");
+    EXPECT_FALSE(On(ui()->animatedArrow)) << "the window reads the tutorial keys when it opens";
 
     const int steps = static_cast<int>(car->upgrades.size());
     for (int i = 1; i < steps; ++i) {
@@ -206,6 +214,33 @@ TEST_F(GarageTest, GoStoresTheCarAndItsPaintAndHandsOverToTheLaunch) {
     EXPECT_TRUE(SpinGarage::Instance->autoRotate);
 }
 
+TEST_F(GarageTest, GoFromTheControlWindowClosesItFirst) {
+    Own("VireoLark");
+    PassLicence(VehicleClass::Rally2WD);
+    gm->CreateMode(CoreOf(ModeClass::Training));
+    Enter();
+    GameObject* controls = GameObject::Create("ControlsWindow");
+    auto* tree = controls->AddComponent<MenuTree>();
+    tree->shouldAnimate = false;
+    auto* button = GameObject::Create("ControlGo", controls->transform())->AddComponent<SelectControlButton>();
+
+    ShowCar("KovanRook");
+    button->OnClick();
+    EXPECT_FALSE(button->gameObject()->activeSelf()) << "a car not owned: the button hides";
+    EXPECT_FALSE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+
+    garage()->PrevVehicle();
+    controls->SetActive(true);
+    button->gameObject()->SetActive(true);
+    button->OnClick();
+    Frames(1);
+    EXPECT_FALSE(tree->isOpen()) << "the control window closed";
+    EXPECT_TRUE(SaveStore::Main().Exists(GarageUIManager::kGoTutKey));
+    EXPECT_EQ(Saved().currentVehicleId, "VireoLark");
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    EXPECT_TRUE(SpinGarage::Instance->zoomCamera);
+}
+
 TEST_F(GarageTest, SteppingWrapsBothWaysAndResetsTheTurntable) {
     Enter();
     const int n = static_cast<int>(garage()->currentVehicles.size());
@@ -228,6 +263,50 @@ TEST_F(GarageTest, SteppingWrapsBothWaysAndResetsTheTurntable) {
     EXPECT_TRUE(first->garageModel->activeSelf());
     EXPECT_FALSE(last->garageModel->activeSelf());
     EXPECT_EQ(spin->transform()->localRotation(), rest) << "each car starts at the table's rest";
+}
+
+TEST_F(GarageTest, TouchesDragTheTableAndTapTheArrows) {
+    ScreenRoot::SetScreenSize(1280, 720);
+    Enter();
+    Frames(1);
+    auto at = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? ScreenRoot::WorldToScreen(go->transform()->position()) : Vector2{};
+    };
+    auto touch = [](TouchEvent::Phase phase, Vector2 p) { TouchRouter::QueueEvent({0, phase, p, false}); };
+
+    // A sideways drag over the car turns the table and lets it coast on release.
+    SpinGarage* spin = SpinGarage::Instance;
+    spin->autoRotate = false;
+    const Vector2 car = at("GarageDragArea");
+    const float yaw = spin->transform()->eulerAngles().y;
+    touch(TouchEvent::Phase::Began, car);
+    Frames(1);
+    for (float dx : {30.0f, 60.0f, 90.0f}) {
+        touch(TouchEvent::Phase::Moved, {car.x + dx, car.y});
+        Frames(1);
+    }
+    EXPECT_TRUE(spin->manual);
+    EXPECT_GT(std::abs(Math::DeltaAngle(yaw, spin->transform()->eulerAngles().y)), 5.0f);
+    touch(TouchEvent::Phase::Ended, {car.x + 90, car.y});
+    Frames(1);
+    EXPECT_FALSE(spin->manual);
+    EXPECT_TRUE(spin->slowDown);
+    EXPECT_EQ(garage()->currentVehicleInd, 0) << "a drag taps nothing";
+
+    // Taps on the arrows step through the cars.
+    const Vector2 next = at("GarageNext"), prev = at("GaragePrev");
+    for (int i = 0; i < 2; ++i) {
+        touch(TouchEvent::Phase::Began, next);
+        touch(TouchEvent::Phase::Ended, next);
+        Frames(1);
+    }
+    EXPECT_EQ(garage()->currentVehicleInd, 2);
+    touch(TouchEvent::Phase::Began, prev);
+    touch(TouchEvent::Phase::Ended, prev);
+    Frames(1);
+    EXPECT_EQ(garage()->currentVehicleInd, 1);
 }
 
 TEST_F(GarageTest, AnEmptySeasonShowsNothingAndSteppingDoesNothing) {

@@ -187,6 +187,16 @@ TEST_F(MenuInputTest, AWindowsBackButtonIsLockedForHalfASecondAfterItWakes) {
     Seconds(0.3f);
     back->OnClick();
     EXPECT_EQ(Stack(), (Names{"Main", "Modes"}));
+
+    // The window's delayed click comes 0.5 s after it is asked for.
+    Settle();
+    menu->OnMenuButtonClicked(Record(fresh), nullptr);
+    Settle();
+    fresh->gameObject()->GetComponent<UIMenu>()->ClickBackButton(1);
+    Seconds(0.4f);
+    EXPECT_EQ(Stack(), (Names{"Main", "Modes", "Fresh"}));
+    Seconds(0.2f);
+    EXPECT_EQ(Stack(), (Names{"Main", "Modes"}));
 }
 
 }  // namespace

@@ -77,10 +77,7 @@ TEST_F(MenuRewardTest, FreeCoinsPayAtCompletionAndTellThePlayerAfterwards) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);
-        topMsg->Hide();
-        // The banner keeps its last text while hidden: a message shows when the text changes
-        // (each row's text differs from the one before).
-        const std::string before = topMsg->shownText();
+        LogLines log;
         overlayHiddenAt = -1;
         const int money = gm->finance.money;
         const int requests = GameAds::rewardedRequests[static_cast<int>(GameAds::RewardedSlot::FreeCoins)];
@@ -91,7 +88,7 @@ TEST_F(MenuRewardTest, FreeCoinsPayAtCompletionAndTellThePlayerAfterwards) {
         float shownAt = -1;
         for (int i = 0; i < 150 && shownAt < 0; ++i) {
             Engine::Get().Step();
-            if (topMsg->shownText() != before) shownAt = Time::unscaledTime() - start;
+            if (log.Count("[message") > 0) shownAt = Time::unscaledTime() - start;
         }
         EXPECT_NEAR(shownAt, row.messageAt, 0.021f);
         EXPECT_EQ(topMsg->shownText(), row.text);
@@ -108,13 +105,15 @@ TEST_F(MenuRewardTest, FreeCoinsPayAtCompletionAndTellThePlayerAfterwards) {
 }
 
 TEST_F(MenuRewardTest, AMenuLeftBeforeTheMessageKeepsTheCoins) {
+    LogLines log;
     const int money = gm->finance.money;
     menu->OnRewardedComplete("admob", RewardedResponse::Completed);
     Seconds(0.5f);
     Object::DestroyImmediate(menu->gameObject());
     Seconds(3);
     EXPECT_EQ(gm->finance.money, money + MenuManager::money);
-    EXPECT_TRUE(topMsg->shownText().empty()) << "the message died with the menu";
+    EXPECT_EQ(log.Count("[message"), 0) << "the message died with the menu";
+    EXPECT_TRUE(topMsg->shownText().empty());
     EXPECT_EQ(overlayHiddenAt, -1);
 }
 

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MaterialLibrary.h"
 #include "foundation/Vehicle.h"
 #include "foundation/VehicleDB.h"
 #include "race/LicenseMode.h"
 #include "tests/foundation/LogCapture.h"
 #include "tests/race/LevelFixture.h"
 #include "vehicles/ai/Ghost.h"
+#include "vehicles/car/SetVehicleStyle.h"
+#include "vehicles/car/VehicleController.h"
 
 namespace {
 class LevelPreparationTest : public LevelFixture {
@@ -99,6 +102,27 @@ TEST_F(LevelPreparationTest, VehicleFallbacks) {
     EXPECT_EQ(level->Car(), nullptr);
     EXPECT_EQ(log.Count("level: no vehicle to drive, back to the menu"), 1);
     EXPECT_EQ(level->Data, nullptr) << "no race was made ready";
+}
+
+// The race car wears the paint the player chose in the garage.
+TEST_F(LevelPreparationTest, RaceCarWearsThePlayersPaint) {
+    TrackRace(ModeClass::Training);
+    const Vehicle* rook = gm->GetVehicleById("KovanRook");
+    ASSERT_NE(rook, nullptr);
+    gm->UnlockPromoVehicle(rook);
+    const std::string style = rook->stickers.back().id;
+    gm->SelectVehicle(rook->vehicleId, style);
+    GameObject* spawns = GameObject::Create("Spawns");
+    GameObject::Create("Spawn", spawns->transform())->setTag("Respawn");
+    level->Player = std::make_unique<PlayerComponent>();
+    level->PrepareGameForMode();
+    ASSERT_NE(level->Car(), nullptr);
+    auto* styler = level->Car()->gameObject()->GetComponent<SetVehicleStyle>();
+    ASSERT_NE(styler, nullptr);
+    ASSERT_NE(styler->KasaMesh(), nullptr);
+    const MaterialPtr paint = MaterialLibrary::Find(rook->stickers.back().mat);
+    ASSERT_NE(paint, nullptr) << "the content's paint styles are real materials";
+    EXPECT_EQ(styler->KasaMesh()->sharedMaterial(), paint);
 }
 
 // A second level manager in the scene destroys itself and prepares nothing.

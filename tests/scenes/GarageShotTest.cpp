@@ -65,6 +65,9 @@ TEST_P(GarageShotTest, CarIsLitTurningAndFillsTheView) {
     EXPECT_LT(widest, 0.62f) << "and clear of the side panels";
     EXPECT_GT(bodyPixels, 50) << "the body is lit (red, not black)";
 
+    // The bottom bar narrows on the 4:3 screen.
+    EXPECT_FLOAT_EQ(ui()->bottom->localScale().x, img.width * 3 == img.height * 4 ? 0.85f : 1.0f);
+
     // Every named control lies on screen.
     for (const char* name : {"GarageGo", "GaragePrev", "GarageNext", "BackButton", "PaintList", "Specs", "CarNames"}) {
         SCOPED_TRACE(name);

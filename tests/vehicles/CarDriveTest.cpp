@@ -190,7 +190,8 @@ TEST_F(CarFixture, TelemetryLineHasEveryMember) {
     Seconds(0.5f);
     const std::string line = TelemetryWriter::Line(*car, 1.25f);
     for (const char* key : {"\"t\":1.25", "\"speed_kmh\":", "\"gear\":1", "\"rpm\":", "\"grounded\":4", "\"drifting\":false",
-                            "\"skid\":", "\"pos\":[", "\"progress\":", "\"recovering\":false"})
+                            "\"skid\":", "\"pos\":[", "\"progress\":", "\"recovering\":false", "\"offroad_hits\":0",
+                            "\"hit_speed\":0"})
         EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
     car->engine.RPM = std::nanf("");
     EXPECT_NE(TelemetryWriter::Line(*car, 0).find("\"rpm\":null"), std::string::npos) << "NaN is written as null";

@@ -1,9 +1,13 @@
 // Sets the cup times of every training track and every licence course from a driven run: each
 // is raced through the game (`rally --play training:TRACK` or `licence:CLASS/COURSE`, headless,
 // no renderer) with the throttle held and the driving assist steering along the route; on a
-// brake course the driver brakes to a stop in the stop box instead of holding the throttle. Gold
-// is that run's time rounded up to the next half second, silver and bronze 10 % and 25 % above
-// gold (also rounded up to a half second). The times are written into the track and licence
+// brake course the driver brakes to a stop in the stop box instead of holding the throttle.
+// A track's gold is that run's time rounded up to the next half second. A licence course's run
+// is recorded as the game records a course without a demonstration, cut at the course's end
+// and written into licenseDemos.json as the course's demonstration; its gold is the run's time
+// rounded up to the next tenth, so the demonstration is a gold run. Silver and bronze are 10 %
+// and 25 % above gold (rounded up to a half second). The runs are driven on a copy of the
+// content without the demonstrations; the times are written into the track and licence
 // catalogues in place (only those three numbers change).
 //
 //   cuptimes [--content DIR] [--only tracks|licences] [--dry-run]
@@ -22,6 +26,8 @@
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "foundation/LicenseDemoContent.h"
+#include "tools/cuptimes/DemoCatcher.h"
 #include "tools/cuptimes/StopDriver.h"
 
 namespace {
@@ -37,6 +43,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 float HalfSecondUp(double seconds) { return static_cast<float>(std::ceil(seconds * 2.0 - 1e-9) / 2.0); }
+float TenthUp(double seconds) { return static_cast<float>(std::ceil(seconds * 10.0 - 1e-9) / 10.0); }
 
 std::string Number(float v) {
     char buf[32];
@@ -74,7 +81,7 @@ bool ReplaceValue(std::string& text, size_t from, size_t to, const std::string& 
 // One run through the game; the report's lap time in seconds, or a negative value on failure.
 // A licence run must also have passed its course. `stop`: the stop driver works the pedals
 // instead of a held throttle.
-double Drive(const std::string& play, const std::string& name, bool stop) {
+double Drive(const std::string& play, const std::string& name, bool stop, ReplayData* demo = nullptr) {
     const fs::path script = work / "throttle.script";
     const fs::path report = work / (name + ".json");
     std::ofstream(script) << "0 key_down Up\n";
@@ -87,8 +94,11 @@ double Drive(const std::string& play, const std::string& name, bool stop) {
     const RallyOptions o = RallyOptions::Parse(args);
     std::unique_ptr<StopDriver> driver;
     if (stop) driver = std::make_unique<StopDriver>();  // after the engine's reset, which drops hooks
+    std::unique_ptr<DemoCatcher> catcher;
+    if (demo) catcher = std::make_unique<DemoCatcher>();
     const int rc = RallyApp(o).Run();
     driver.reset();
+    if (catcher) *demo = catcher->Run();
     if (rc != 0 || !fs::exists(report)) return -1;
     const auto j = nlohmann::json::parse(ReadAll(report));
     if (j.contains("licence") && !j["licence"].value("completed", false)) return -1;
@@ -99,10 +109,8 @@ struct Cups {
     float gold, silver, bronze;
 };
 
-Cups CupsOf(double run) {
-    const float gold = HalfSecondUp(run);
-    return {gold, HalfSecondUp(gold * 1.10), HalfSecondUp(gold * 1.25)};
-}
+Cups CupsAbove(float gold) { return {gold, HalfSecondUp(gold * 1.10), HalfSecondUp(gold * 1.25)}; }
+Cups CupsOf(double run) { return CupsAbove(HalfSecondUp(run)); }
 
 bool WriteCups(std::string& text, size_t from, size_t to, const Cups& c) {
     return ReplaceValue(text, from, to, "goldCupScore", Number(c.gold)) &&
@@ -135,11 +143,13 @@ int TrackTimes(const fs::path& content, std::string& catalogue) {
     return failures;
 }
 
-// Every course of every licence: its cup times in licenses.json. Returns the failures.
-int LicenceTimes(std::string& catalogue) {
+// Every course of every licence: its cup times in licenses.json and its recorded run in
+// `demos`. Returns the failures.
+int LicenceTimes(std::string& catalogue, std::vector<LicenseDemoContent::Demo>& demos) {
     int failures = 0;
     const auto doc = nlohmann::json::parse(catalogue);
-    std::printf("| licence | course | mission | run (s) | gold | silver | bronze |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| licence | course | mission | run (s) | samples | demo end (s) | gold | silver | bronze |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& l : doc.at("licenses")) {
         const std::string id = l.at("id"), cls = l.at("vehicleClass");
         const size_t at = catalogue.find("\"id\": \"" + id + "\"");
@@ -150,15 +160,19 @@ int LicenceTimes(std::string& catalogue) {
             const std::string mission = courses[i].at("missionType");
             const std::string name = id + "_" + std::to_string(i + 1);
             // A brake course ends standing in the box.
-            const double run = Drive("licence:" + cls + "/" + std::to_string(i + 1), name, mission == "Brake");
-            if (run <= 0) {
-                std::fprintf(stderr, "cuptimes: %s course %zu: the course was not passed\n", id.c_str(), i + 1);
+            ReplayData demo;
+            const double run = Drive("licence:" + cls + "/" + std::to_string(i + 1), name, mission == "Brake", &demo);
+            if (run <= 0 || !demo.exists()) {
+                std::fprintf(stderr, "cuptimes: %s course %zu: %s\n", id.c_str(), i + 1,
+                             run <= 0 ? "the course was not passed" : "the run was not recorded");
                 ++failures;
                 continue;
             }
-            const Cups c = CupsOf(run);
-            std::printf("| %s | %zu | %s | %.3f | %s | %s | %s |\n", id.c_str(), i + 1, mission.c_str(), run,
-                        Number(c.gold).c_str(), Number(c.silver).c_str(), Number(c.bronze).c_str());
+            demos.push_back({id, static_cast<int>(i), demo});
+            const Cups c = CupsAbove(TenthUp(run));
+            std::printf("| %s | %zu | %s | %.3f | %zu | %.2f | %s | %s | %s |\n", id.c_str(), i + 1, mission.c_str(), run,
+                        demo.snapshots->size(), demo.times->back(), Number(c.gold).c_str(), Number(c.silver).c_str(),
+                        Number(c.bronze).c_str());
             // The course's numbers follow its "index" and come before the next course's.
             const size_t from = at == std::string::npos ? at : catalogue.find("\"index\": " + std::to_string(i), at);
             const size_t nextCourse = from == std::string::npos ? from : catalogue.find("\"index\"", from + 1);
@@ -188,23 +202,32 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The game reads the same content dir as the one written.
-    ::setenv("RALLY_CONTENT_DIR", content.c_str(), 1);
     work = fs::temp_directory_path() / ("rally_cuptimes_" + std::to_string(::getpid()));
     fs::create_directories(work);
+    // The runs read a copy of the content without the demonstrations: a course without one
+    // records the player's run, and no ghost drives beside it.
+    const fs::path driven = work / "content";
+    fs::copy(content, driven, fs::copy_options::recursive);
+    fs::remove(driven / LicenseDemoContent::kFile);
+    ::setenv("RALLY_CONTENT_DIR", driven.c_str(), 1);
 
     std::string trackCatalogue = ReadAll(content / "tracks.json");
     std::string licenceCatalogue = ReadAll(content / "licenses.json");
     int failures = 0;
     if (tracks) failures += TrackTimes(content, trackCatalogue);
-    if (licences) failures += LicenceTimes(licenceCatalogue);
+    std::vector<LicenseDemoContent::Demo> demos;
+    if (licences) failures += LicenceTimes(licenceCatalogue, demos);
+    const std::string demoText = LicenseDemoContent::Write(demos);
     Engine::Get().ResetForTests();
     std::error_code ec;
     fs::remove_all(work, ec);
     if (failures > 0) return 1;
     if (!dryRun) {
-        for (auto [file, text] : {std::pair{"tracks.json", &trackCatalogue}, {"licenses.json", &licenceCatalogue}}) {
-            const fs::path tmp = content / (std::string(file) + ".tmp");
+        std::vector<std::pair<std::string, const std::string*>> files = {{"tracks.json", &trackCatalogue},
+                                                                          {"licenses.json", &licenceCatalogue}};
+        if (licences) files.emplace_back(LicenseDemoContent::kFile, &demoText);
+        for (const auto& [file, text] : files) {
+            const fs::path tmp = content / (file + ".tmp");
             std::ofstream(tmp, std::ios::binary) << *text;
             fs::rename(tmp, content / file);
         }

@@ -18,10 +18,14 @@ struct EngineTone {
     int cutPeriod = 0;   // limiter: ignition cut pattern repeats every this many engine cycles
     int cutCycles = 0;   //          of which this many fire nothing
     double whineHz = 0;  // reversing: straight-cut gear whine near this frequency
+    int cylinders = 4;
+    double pipeHz = 95;  // exhaust pipe resonance at idle, Hz (a bigger engine rings lower)
+    double bright = 1;   // muffler opening: above 1 a freer, rasping exhaust
+    double phase = 0;    // the first firing this share of a firing interval into the loop
 };
 
 ClipInfo MakeEngine(const EngineTone& e) {
-    constexpr int cylinders = 4;
+    const int cylinders = std::clamp(e.cylinders, 1, 8);
     const int rate = kLoopRate;
     // A four-stroke cycle is two revolutions. Whole cycles per loop keep every engine order
     // (half, first, second...) periodic, so the loop joins without a click.
@@ -36,9 +40,9 @@ ClipInfo MakeEngine(const EngineTone& e) {
     SynthBuffer pulses = SynthBuffer::Frames(rate, frames, true);
     NoiseSource rnd(e.name);
     // Cylinders differ a little in strength and timing: that gives the uneven, throaty half-order.
-    const double cylAmp[cylinders] = {1.0, 0.84, 0.95, 0.78};
-    const double cylLate[cylinders] = {0.0, 0.035, -0.02, 0.025};
-    const double ringHz = 95.0 + 45.0 * e.load + e.rpm * 0.006;  // exhaust pipe resonance
+    const double cylAmp[8] = {1.0, 0.84, 0.95, 0.78, 0.9, 0.82, 0.97, 0.8};
+    const double cylLate[8] = {0.0, 0.035, -0.02, 0.025, -0.03, 0.015, 0.03, -0.01};
+    const double ringHz = e.pipeHz + 45.0 * e.load + e.rpm * 0.006;  // exhaust pipe resonance
     const double ringTau = 0.004 + 0.25 * interval;
     const double thumpWidth = 0.45 * interval;
     for (int64_t ev = 0; ev < cycles * cylinders; ++ev) {
@@ -46,7 +50,7 @@ ClipInfo MakeEngine(const EngineTone& e) {
         const int64_t cycle = ev / cylinders;
         if (e.cutPeriod > 0 && cycle % e.cutPeriod < e.cutCycles) continue;  // ignition cut
         const double amp = cylAmp[cyl] * (1.0 + 0.08 * rnd.White()) * (0.55 + 0.45 * e.load);
-        const double start = (static_cast<double>(ev) + cylLate[cyl]) * interval;
+        const double start = (static_cast<double>(ev) + cylLate[cyl] + e.phase) * interval;
         const double clickAmp = 0.15 + 0.35 * e.load;
         pulses.Render(start, ringTau * 7.0 + thumpWidth, [&](double t) {
             double v = 0.0;
@@ -78,7 +82,7 @@ ClipInfo MakeEngine(const EngineTone& e) {
     pulses.Mix(mech, 0.0);
     pulses.Mix(intake, 0.0);
     // Muffler: darker at idle, opening up with load and revs.
-    Biquad::LowPass(rate, 650 + 1700 * e.load + 0.3 * e.rpm, 0.8).Apply(pulses);
+    Biquad::LowPass(rate, (650 + 1700 * e.load + 0.3 * e.rpm) * e.bright, 0.8).Apply(pulses);
     Biquad::Peak(rate, firingHz * 2.0, 1.0, 3.0).Apply(pulses);
     pulses.Normalize(1.0f);
     pulses.Saturate(static_cast<float>(1.2 + 2.0 * e.load));
@@ -261,6 +265,42 @@ void VehicleClips::AddAll(ClipSet& set) {
         {"engine_reverse", "engine in reverse with straight-cut gear whine", 2500, 0.5, 1.5, 0, 0, 900},
     };
     for (const EngineTone& e : engines) set.Add(MakeEngine(e));
+
+    // One engine per car class, its layers at the rpm the class's curves cross over at (the
+    // gearbox runs every class from 2000 to 7000 rpm): a small four, a turbo five, a
+    // supercharged six and a hard-revving turbo four.
+    struct ClassEngine {
+        const char* prefix;
+        const char* kind;
+        int cylinders;
+        double pipeHz, bright;
+    };
+    const ClassEngine classes[] = {
+        {"engine_i4", "small four-cylinder", 4, 110, 1.15},
+        {"engine_i5t", "turbocharged five-cylinder", 5, 85, 0.95},
+        {"engine_v6s", "supercharged six-cylinder", 6, 70, 0.8},
+        {"engine_i4t", "turbocharged four-cylinder, free exhaust", 4, 100, 1.4},
+    };
+    struct ClassLayer {
+        const char* suffix;
+        const char* what;
+        double rpm, load;
+        int cutPeriod, cutCycles;
+        double whineHz;
+    };
+    const ClassLayer layers[] = {
+        {"idle", "at idle", 2000, 0.15, 0, 0, 0},          {"low", "on throttle at low revs", 3200, 0.75, 0, 0, 0},
+        {"medium", "on throttle at medium revs", 4500, 0.9, 0, 0, 0}, {"high", "on throttle at high revs", 6200, 1.0, 0, 0, 0},
+        {"limiter", "on the rev limiter", 7000, 1.0, 6, 2, 0},  {"reverse", "in reverse with gear whine", 3000, 0.5, 0, 0, 900},
+    };
+    for (const ClassEngine& c : classes)
+        for (const ClassLayer& l : layers) {
+            const std::string name = std::string(c.prefix) + "_" + l.suffix;
+            const std::string description = std::string(c.kind) + " " + l.what;
+            // The loop joins between two firings, where the wave is smoothest.
+            EngineTone e{name.c_str(), description.c_str(), l.rpm, l.load, 1.5, l.cutPeriod, l.cutCycles, l.whineHz, c.cylinders, c.pipeHz, c.bright, 0.5};
+            set.Add(MakeEngine(e));
+        }
 
     set.Add(MakeWhine("turbo_whistle", "turbo spooling: high whistle with air rush", 2800, 1.0, {0.5, 0.08}, 0.3, 2800, 6, 0.08, 0));
     set.Add(MakeWhine("turbo_whistle_max", "turbo at full boost near the limiter: higher whistle, fluttering", 3600, 1.0, {0.45, 0.05}, 0.45, 3300, 12, 0.25, 0));

@@ -1,31 +1,42 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "vehicles/car/CarModule.h"
 
 class Collision;
+class Purrmix_mobile;
 
 namespace CarModules {
 
-/// The car's engine and crash sound. Until the sound module is built this keeps the settings
-/// the controller gives it and counts the crashes it is told about; it plays nothing.
+/// Connects the car to its engine-sound mixer (found among the car's children): each frame it
+/// feeds rpm, throttle, reversing, shifting and skid, and it forwards the car's volume, pause,
+/// sound on/off, positional-sound and crash requests. A car without a mixer leaves the module
+/// disabled and every call does nothing.
 class Sound : public CarModule {
 public:
-    float dopplerLevel = 0;
-    bool outOfCamera = false;
-    float volume = 1;
-    bool active = true;
+    /// The drift amount that counts as full skid sound.
+    float driftSoundIntensity = 20;
+    Ref<Purrmix_mobile> res;
     bool paused = false;
-    int crashCount = 0;
 
-    void Initialize(VehicleController* car) override { CarModule::Initialize(car); }
-    void Update(float deltaTime) override { (void)deltaTime; }
-    void Clear() override {}
-    void SetDoppler(float level) { dopplerLevel = level; }
-    void SetVolume(bool isOutCamera) { outOfCamera = isOutCamera; }
-    void ChangeVolume(float val) { volume = val; }
-    void SetActive(bool a) { active = a; }
-    void Pause(bool setPaused) { paused = setPaused; }
-    /// A collision began (crash sound).
-    void CollisionEnter(const Collision& collision) { (void)collision; ++crashCount; }
+    /// Inited, a car, a mixer, not paused and the mixer Ready.
+    bool CanPlay() const;
+
+    /// Only a module that found its mixer can be enabled.
+    void SetEnabled(bool enable) override { Enabled = enable && Inited; }
+    void Initialize(VehicleController* car) override;
+    void Update(float deltaTime) override;
+    void Clear() override;
+    /// The sound-effects option on or off.
+    void SetActive(bool active);
+    /// Spatial blend of the car's sounds: 1 in demo and replay views, else 0.
+    void SetDoppler(float doppler);
+    /// Mixer volume rate = options' volume, x 1.2 in the driver's view (isOutCamera false).
+    void SetVolume(bool isOutCamera);
+    /// Mixer volume rate = vol (the options' volume changed).
+    void ChangeVolume(float vol);
+    void Pause(bool setPaused);
+    /// An off-road obstacle hit faster than 7 m/s plays the crash sound.
+    void CollisionEnter(const Collision& collision);
 };
 
 }  // namespace CarModules

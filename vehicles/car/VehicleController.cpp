@@ -237,6 +237,10 @@ void VehicleController::Crash() {
 }
 
 void VehicleController::OnCollisionEnter(const Collision& collision) {
+    if (const GameObject* hit = collision.gameObject(); hit && Layers::offroad >= 0 && hit->layer() == Layers::offroad) {
+        ++OffroadHits;
+        LastOffroadHitSpeed = collision.relativeVelocity.magnitude();
+    }
     sound.CollisionEnter(collision);
     Rigidbody* rb = Rigid.get();
     if (rb) rb->setAngularVelocity(Vector3::zero());

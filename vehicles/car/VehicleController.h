@@ -73,6 +73,10 @@ public:
     bool shouldRecover = false;
     bool isWrongWay = false;
     int Rank = 0;
+    /// Collisions with the off-road layer begun so far, and the relative speed of the last, m/s
+    /// (what the crash sound listens to; the telemetry writes both).
+    int OffroadHits = 0;
+    float LastOffroadHitSpeed = 0;
 
     static constexpr float notGroundedRecoverTimeout = 1.1f;
     static constexpr float collisionRecoverTimeout = 1.2f;

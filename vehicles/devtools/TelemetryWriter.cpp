@@ -50,7 +50,9 @@ std::string TelemetryWriter::Line(const VehicleController& car, float t) {
     s += ",\"skid\":" + Num(car.drift.SkidTotal);
     s += ",\"pos\":[" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + "]";
     s += ",\"progress\":" + Num(car.ProgressDistance());
-    s += std::string(",\"recovering\":") + (car.Recovering ? "true" : "false") + "}";
+    s += std::string(",\"recovering\":") + (car.Recovering ? "true" : "false");
+    s += ",\"offroad_hits\":" + std::to_string(car.OffroadHits);
+    s += ",\"hit_speed\":" + Num(car.LastOffroadHitSpeed) + "}";
     return s;
 }
 

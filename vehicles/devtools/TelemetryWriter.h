@@ -5,7 +5,8 @@
 class VehicleController;
 
 /// Writes one JSON object per line per physics step of a car: t (s), speed_kmh, gear (1 =
-/// first), rpm, grounded (wheels), drifting, skid, pos [x, y, z], progress (m), recovering.
+/// first), rpm, grounded (wheels), drifting, skid, pos [x, y, z], progress (m), recovering,
+/// offroad_hits (off-road collisions begun so far) and hit_speed (the last one's relative speed, m/s).
 class TelemetryWriter {
 public:
     TelemetryWriter() = default;

@@ -8,6 +8,12 @@
 #include "race/LevelManager.h"
 #include "vehicles/car/VehicleController.h"
 
+// The sample steps rest on single-precision sums of the step length (six steps of 0.02 stay
+// below 0.12), which reassociating float maths would change.
+#if defined(__FAST_MATH__)
+#error "the recorder's timing needs IEEE float semantics: build without -ffast-math"
+#endif
+
 float ObjectRecorder::UnscaledDeltaTime() { return Time::frameCount() <= 2 ? 0.02f : Time::fixedDeltaTime(); }
 
 void ObjectRecorder::StartNewRecording(float interval) {
@@ -63,6 +69,20 @@ Snapshot ObjectRecorder::CopySnapshot() const {
 void ObjectRecorder::Stop() {
     isRecording = false;
     canRecording = false;
+}
+
+void ObjectRecorder::Reset() {
+    recordingTimer = 0;
+    canRecording = false;
+    myTime = 0;
+}
+
+Snapshot ObjectRecorder::LastSnapshot() const {
+    Snapshot s;
+    s.position = transform()->position();
+    s.rotation = transform()->rotation();
+    if (const VehicleController* c = controller_.get()) s.steering = c->inputs.SteeringInput;
+    return s;
 }
 
 void ObjectRecorder::StopAndClear() { setEnabled(false); }

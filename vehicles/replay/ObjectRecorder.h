@@ -29,11 +29,20 @@ public:
     void _FixedUpdate();
     /// Ends the recording; the samples are kept.
     void Stop();
+    /// The same as Stop.
+    void Pause() { Stop(); }
+    /// Stops and restarts the clocks; the samples are kept.
+    void Reset();
     /// Disables the component, which drops everything recorded.
     void StopAndClear();
     /// Hands the recorded run over (empty when nothing was recorded). The first call moves the
     /// run out and empties the recorder; later calls return the same run until disabled.
     ReplayData GetReplayData();
+    /// True once a run with times has been handed over.
+    bool replayDataCreated() const { return replayData.times && !replayData.times->empty(); }
+    /// The current pose with zero velocities, no pedals and the current steering (0 for other
+    /// cars than the player's).
+    Snapshot LastSnapshot() const;
     /// Step length of the recording, s: the fixed step, or 0.02 during the engine's first frames.
     static float UnscaledDeltaTime();
     bool takesStepCallbacks() const override { return false; }  // stepped by the slot

@@ -9,6 +9,15 @@
 #include "vehicles/car/VehicleController.h"
 #include "vehicles/replay/ObjectRecorder.h"
 
+namespace {
+// Blend factor of a clock between two sample times; two samples at the same time give the
+// later one (1 going forward), never a division by zero.
+float Factor(float from, float clock, float to) {
+    const float span = to - from;
+    return span > 0 ? (clock - from) / span : 1.0f;
+}
+}  // namespace
+
 void ObjectReplayer::Prepare(const ReplayData& m_replayData) {
     if (!replayReady) {
         replayData = ReplayData::DeepCopy(m_replayData);
@@ -20,19 +29,24 @@ void ObjectReplayer::Prepare(const ReplayData& m_replayData) {
 void ObjectReplayer::Prepare() {
     laterTime = earlierTime = myTime = 0;
     replayInd = 0;
-    canReplay = false;
+    canReplay = canRewind = false;
     isPlayer = gameObject()->CompareTag("Player");
     isGhost = gameObject()->CompareTag("Ghost");
     controller_ = isPlayer ? GetComponent<VehicleController>() : nullptr;
     rigid_ = isPlayer ? GetComponent<Rigidbody>() : nullptr;
-    if (HasRun()) lastSnapshot = replayData.snapshots->front();
+    if (Count() > 0) lastSnapshot = (*replayData.snapshots)[0];
     Reposition();
     ReleasePause();
     state = ReplayState::Ready;
 }
 
+size_t ObjectReplayer::Count() const {
+    if (!replayData.snapshots || !replayData.times) return 0;
+    return std::min(replayData.snapshots->size(), replayData.times->size());
+}
+
 void ObjectReplayer::Reposition() {
-    if (HasRun()) ApplySnapshot(replayData.snapshots->front());
+    if (Count() > 0) ApplySnapshot((*replayData.snapshots)[0]);
 }
 
 void ObjectReplayer::StartPlayback() {
@@ -48,6 +62,17 @@ void ObjectReplayer::Pause() {
     if (state != ReplayState::Playbacking && state != ReplayState::Rewind && state != ReplayState::FastForward) return;
     state = ReplayState::Paused;
     if (VehicleController* c = controller_.get()) c->Pause(true, true);
+}
+
+void ObjectReplayer::PrepareRWD() {
+    if (state != ReplayState::Playbacking && state != ReplayState::Paused && state != ReplayState::PlaybackFinished) return;
+    ReleasePause();
+    state = ReplayState::Rewind;
+}
+
+void ObjectReplayer::PrepareFFWD() {
+    ReleasePause();
+    if (state != ReplayState::PlaybackFinished) state = ReplayState::FastForward;
 }
 
 void ObjectReplayer::Clear() {
@@ -74,27 +99,31 @@ void ObjectReplayer::_FixedUpdate() {
     const float dt = ObjectRecorder::UnscaledDeltaTime();
     switch (state) {
     case ReplayState::Ready:
-        // Held at the start pose until playback starts.
+        // Held at the start pose until playback starts; an empty run leaves the car alone.
         if (c) c->Clear();
-        if (HasRun()) ApplySnapshot(lastSnapshot);
+        if (Count() > 0) ApplySnapshot(lastSnapshot);
         break;
     case ReplayState::Playbacking:
     case ReplayState::FastForward:
         Playback(dt);
+        break;
+    case ReplayState::Rewind:
+        RWD(dt);
         break;
     case ReplayState::Aborted:
     case ReplayState::Paused:
         if (state == ReplayState::Aborted && c) c->Clear();
         // Frozen where it was.
         ResetLastSnapshot();
-        if (HasRun()) ApplySnapshot(lastSnapshot);
+        if (Count() > 0) ApplySnapshot(lastSnapshot);
         break;
-    case ReplayState::Rewind:  // rewinding is not offered yet
     case ReplayState::Initialize:
     case ReplayState::PlaybackFinished:
         break;
     }
 }
+
+void ObjectReplayer::FFWD() { Playback(ObjectRecorder::UnscaledDeltaTime()); }
 
 void ObjectReplayer::Playback(float dt) {
     if (state == ReplayState::PlaybackFinished) return;
@@ -102,40 +131,67 @@ void ObjectReplayer::Playback(float dt) {
     if (laterTime <= myTime) {
         canReplay = TryFindNextSnapshot();
         if (!canReplay) {
-            if (!HasRun()) return;  // nothing recorded, nothing to apply
-            // End of the run: the car stays exactly on the last sample.
-            interpolatedSnapshot = replayData.snapshots->back();
-            ApplySnapshot(interpolatedSnapshot);
-            if (isPlayer) {
-                state = ReplayState::PlaybackFinished;
-                Delegates::OnReplayStateChanged.Raise(ReplayState::PlaybackFinished);
+            // The end of the run: the car stays exactly on its last sample (a run of one sample
+            // has no later one). The player's run ends the replay for everyone, also when it is
+            // empty, so a replay never waits on a run that has nothing to play.
+            if (Count() > 0) {
+                interpolatedSnapshot = (*replayData.snapshots)[Count() - 1];
+                ApplySnapshot(interpolatedSnapshot);
             }
+            if (isPlayer) Delegates::OnReplayStateChanged.Raise(ReplayState::Aborted);
             return;
         }
     } else if (!canReplay) {
         return;
     }
-    const float t = (myTime - earlierTime) / (laterTime - earlierTime);
-    interpolatedSnapshot = LerpSnapshots(earlierSnapshot, laterSnapshot, t);
-    if (state == ReplayState::FastForward) {
-        interpolatedSnapshot.velocity = interpolatedSnapshot.angularVelocity = Vector3::zero();
-        interpolatedSnapshot.gasPressed = interpolatedSnapshot.footbrakePressed = interpolatedSnapshot.handbrakePressed = false;
+    interpolatedSnapshot = LerpSnapshots(earlierSnapshot, laterSnapshot, Factor(earlierTime, myTime, laterTime));
+    if (state == ReplayState::FastForward) StillPedals(interpolatedSnapshot);
+    ApplySnapshot(interpolatedSnapshot);
+}
+
+void ObjectReplayer::RWD(float dt) {
+    myTime -= dt;
+    if (myTime <= earlierTime) {
+        canRewind = TryFindEarlierSnapshot();
+        if (!canRewind) {
+            // Back at the start: the car waits on the first sample.
+            laterTime = earlierTime = myTime = 0;
+            replayInd = 0;
+            Reposition();
+            return;
+        }
+    } else {
+        if (replayInd >= 0 && static_cast<size_t>(replayInd) < Count()) ApplySnapshot((*replayData.snapshots)[replayInd]);
+        if (!canRewind) return;
     }
+    // Going back the blend runs from the later sample towards the earlier one.
+    const float t = laterTime > earlierTime ? (laterTime - myTime) / (laterTime - earlierTime) : 0.0f;
+    interpolatedSnapshot = LerpSnapshots(laterSnapshot, earlierSnapshot, t);
+    StillPedals(interpolatedSnapshot);
     ApplySnapshot(interpolatedSnapshot);
 }
 
 bool ObjectReplayer::TryFindNextSnapshot() {
-    if (!HasRun()) return false;
-    const auto& snaps = *replayData.snapshots;
-    const auto& times = *replayData.times;
-    const size_t n = std::min(snaps.size(), times.size());
+    const size_t n = Count();
     if (replayInd < 0 || static_cast<size_t>(replayInd) >= n) return false;
-    earlierSnapshot = snaps[replayInd];
-    earlierTime = times[replayInd];
+    earlierSnapshot = (*replayData.snapshots)[replayInd];
+    earlierTime = (*replayData.times)[replayInd];
     if (static_cast<size_t>(replayInd) + 1 >= n) return false;
-    laterSnapshot = snaps[replayInd + 1];
-    laterTime = times[replayInd + 1];
+    laterSnapshot = (*replayData.snapshots)[replayInd + 1];
+    laterTime = (*replayData.times)[replayInd + 1];
     ++replayInd;
+    return true;
+}
+
+bool ObjectReplayer::TryFindEarlierSnapshot() {
+    const size_t n = Count();
+    if (replayInd < 0 || static_cast<size_t>(replayInd) >= n) return false;
+    laterSnapshot = (*replayData.snapshots)[replayInd];
+    laterTime = (*replayData.times)[replayInd];
+    if (replayInd - 1 < 0) return false;
+    earlierSnapshot = (*replayData.snapshots)[replayInd - 1];
+    earlierTime = (*replayData.times)[replayInd - 1];
+    --replayInd;
     return true;
 }
 
@@ -153,6 +209,11 @@ Snapshot ObjectReplayer::LerpSnapshots(const Snapshot& a, const Snapshot& b, flo
     s.handbrakePressed = b.handbrakePressed;
     s.refreshed = b.refreshed && !lastSnapshot.refreshed;
     return s;
+}
+
+void ObjectReplayer::StillPedals(Snapshot& s) {
+    s.velocity = s.angularVelocity = Vector3::zero();
+    s.gasPressed = s.footbrakePressed = s.handbrakePressed = false;
 }
 
 void ObjectReplayer::ApplySnapshot(const Snapshot& snapshot) {
@@ -174,20 +235,20 @@ void ObjectReplayer::ApplySnapshot(const Snapshot& snapshot) {
 }
 
 void ObjectReplayer::ResetLastSnapshot() {
-    lastSnapshot.velocity = lastSnapshot.angularVelocity = Vector3::zero();
-    lastSnapshot.refreshed = lastSnapshot.gasPressed = lastSnapshot.footbrakePressed = lastSnapshot.handbrakePressed = false;
+    StillPedals(lastSnapshot);
+    lastSnapshot.refreshed = false;
 }
 
 void ObjectReplayer::OnReplayStateChanged(ReplayState broadcast) {
     switch (broadcast) {
     case ReplayState::Playbacking: StartPlayback(); break;
     case ReplayState::Paused: Pause(); break;
+    case ReplayState::Rewind: PrepareRWD(); break;
+    case ReplayState::FastForward: PrepareFFWD(); break;
     case ReplayState::Aborted:
     case ReplayState::PlaybackFinished: state = ReplayState::Aborted; break;
     case ReplayState::Initialize:
     case ReplayState::Ready: state = broadcast; break;
-    case ReplayState::Rewind:  // rewind and fast-forward are not offered yet
-    case ReplayState::FastForward: break;
     }
 }
 
@@ -195,6 +256,7 @@ void ObjectReplayer::OnEnable() { Delegates::OnReplayStateChanged.Subscribe(this
 
 void ObjectReplayer::OnDisable() {
     Delegates::OnReplayStateChanged.Unsubscribe(this, &ObjectReplayer::OnReplayStateChanged);
+    // Let go of the lists: a licence course's run shared with this replayer stays whole.
     replayData = ReplayData();
     Clear();
 }
