@@ -150,7 +150,7 @@ void RaceReport::Write() {
         return;
     }
     written_ = true;
-    Timing::CallDelayed(kEndDelay, [] { Engine::Get().RequestQuit(); });
+    if (endsRun) Timing::CallDelayed(kEndDelay, [] { Engine::Get().RequestQuit(); });
 }
 
 std::string RaceReport::Text(const std::string& mode, const std::string& track, int racers, const GameData& d,

@@ -9,7 +9,7 @@
 
 class GameData;
 
-/// The result file of a `--play` race: at the race's first game over it writes one JSON object
+/// The result file of a `--play` race (or of the first race started from the menus): at the race's first game over it writes one JSON object
 /// (the result record, the money parts, the balance before and after the race's payment, and
 /// the mode's own section: the career field, the arena's continues, the licence course's result),
 /// whole or not at all, and then asks the run to end five seconds of game time later.
@@ -22,6 +22,9 @@ public:
 
     /// Starts listening to the race; the balance seen now is the one before any payment.
     void Attach();
+    /// The run ends five seconds after the report is written (a --play run); a run through the
+    /// menus goes on.
+    bool endsRun = true;
 
     bool written() const { return written_; }
     /// Why the file could not be written; empty while nothing failed.

@@ -30,8 +30,10 @@
 #include "engine/save/SaveStore.h"
 #include "engine/save/SaveTransaction.h"
 #include "engine/ui/TouchInputBridge.h"
+#include "engine/ui/UiDump.h"
 #include "foundation/ContentError.h"
 #include "foundation/LicenseCourseObj.h"
+#include "foundation/ModeCore.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
@@ -144,7 +146,26 @@ void RallyApp::StartLicenceCourse() {
     }
 }
 
+void RallyApp::ReportMenuRace(Scene* scene) {
+    GameManager* gm = GameManager::Instance;
+    const ModeCore* core = gm ? gm->currentModeCore() : nullptr;
+    if (report_ || options_.raceReport.empty() || !options_.play.empty() || !core) return;
+    if (scene->name() == "Intro" || scene->name() == "Menu") return;
+    // The report's mode names, as --play spells them.
+    std::string mode;
+    switch (core->modeType) {
+        case ModeClass::Career: mode = "career"; break;
+        case ModeClass::Arena: mode = "arena"; break;
+        case ModeClass::LicenseMode: mode = "licence"; break;
+        default: mode = "training"; break;
+    }
+    report_ = std::make_unique<RaceReport>(options_.raceReport, mode);
+    report_->endsRun = false;
+    report_->Attach();
+}
+
 void RallyApp::OnSceneLoaded(Scene* scene) {
+    ReportMenuRace(scene);
     // The race is set up from the menu, where the selection screens set it up.
     if (!options_.play.empty() && !playStarted_ && scene->name() == "Menu") {
         playStarted_ = true;
@@ -180,7 +201,26 @@ void RallyApp::OnSceneLoaded(Scene* scene) {
     }
 }
 
+void RallyApp::DumpUi(const std::string& path) {
+    if (!uiDumpError_.empty()) return;
+    std::string why;
+    if (UiDump::Write(path, why)) return;
+    uiDumpError_ = why;
+    ReportWriteFailure(path, why);
+}
+
+void RallyApp::DumpUiWithScreenshot() {
+    // The same frames the screenshots are taken of, under the same numbers.
+    if (options_.uiDump.empty() || options_.screenshotEvery <= 0 || !RenderSystem::initialized()) return;
+    const int frame = RenderSystem::stats().frame;
+    if (frame > 0 && frame % options_.screenshotEvery == 0 && frame != lastDumpFrame_) {
+        lastDumpFrame_ = frame;
+        DumpUi(UiDump::NumberedPath(options_.uiDump, frame));
+    }
+}
+
 bool RallyApp::OutputFailed() const {
+    if (!uiDumpError_.empty()) return true;
     if (DriveHarness* h = drive_.get(); h && !h->telemetry.error().empty()) return true;
     if (RaceTelemetry* t = raceTelemetry_.get(); t && !t->telemetry.error().empty()) return true;
     if (report_ && !report_->error().empty()) return true;
@@ -190,7 +230,8 @@ bool RallyApp::OutputFailed() const {
 }
 
 bool RallyApp::FinishOutputs() {
-    bool ok = true;
+    if (!options_.uiDump.empty()) DumpUi(options_.uiDump);
+    bool ok = uiDumpError_.empty();
     if (DriveHarness* h = drive_.get(); h && !h->telemetry.Close()) {
         ReportWriteFailure(h->telemetry.path(), h->telemetry.error());
         ok = false;
@@ -315,6 +356,7 @@ int RallyApp::Run() {
     sigaction(SIGTERM, &stop, &oldTerm);
     sigaction(SIGINT, &stop, &oldInt);
     const int watch = engine.AddHook(EnginePhase::EndOfFrame, [this] {
+        DumpUiWithScreenshot();
         if (stopSignal != 0 || OutputFailed()) Engine::Get().RequestQuit();
         StartLicenceCourse();
     });

@@ -69,7 +69,11 @@ const char* RallyOptions::Usage() {
            "                          arena:TRACK, career:SEASON/EVENT (ids of career.json) or\n"
            "                          licence:CLASS/COURSE (Rally2WD, GroupB, Crossover, Rally4WD; the\n"
            "                          course number, 1 first); a bad choice lists the valid ones\n"
-           "  --race-report FILE      write the race's result as one JSON object at game over (needs --play)\n"
+           "  --race-report FILE      write the race's result as one JSON object at game over (with --play;\n"
+           "                          with --input-script, of the first race started from the menus)\n"
+           "  --ui-dump FILE          write the visible widgets (name, kind, text, enabled, screen\n"
+           "                          rectangle in pixels) as JSON at exit, and with each\n"
+           "                          --screenshot-every frame to FILE numbered like the screenshots\n"
            "  --profile               load the player's profile as the game starts, print every key\n"
            "                          (its state and value) as JSON and exit (headless)\n"
            "  --reset-profile         load the player's profile, reset it and exit (headless; exit 1\n"
@@ -119,6 +123,7 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
                 throw UsageError("--play needs MODE:WHAT (training:TRACK, arena:TRACK, career:SEASON/EVENT, "
                                  "licence:CLASS/COURSE), got '" + o.play + "'");
         } else if (a == "--race-report") o.raceReport = value();
+        else if (a == "--ui-dump") o.uiDump = value();
         else if (a == "--profile") o.profile = true;
         else if (a == "--reset-profile") o.resetProfile = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -132,7 +137,8 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
     const bool play = !o.play.empty();
     if (play && (o.drive || o.flythrough || !o.scene.empty()))
         throw UsageError("--play excludes --scene, --drive and --flythrough (it loads the track itself)");
-    if (!o.raceReport.empty() && !play) throw UsageError("--race-report needs --play MODE:WHAT");
+    if (!o.raceReport.empty() && !play && o.inputScript.empty())
+        throw UsageError("--race-report needs --play MODE:WHAT, or an --input-script that starts a race from the menus");
     if (!o.vehicle.empty() && !o.drive && !play) throw UsageError("--vehicle needs --drive or --play");
     if (!o.telemetry.empty() && !o.drive && !play) throw UsageError("--telemetry needs --drive or --play");
     if (o.profile && o.resetProfile) throw UsageError("--profile and --reset-profile exclude each other");
@@ -141,7 +147,7 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
         const std::pair<const char*, bool> others[] = {
             {"--play", play}, {"--scene", !o.scene.empty()}, {"--input-script", !o.inputScript.empty()},
             {"--screenshot", !o.screenshot.empty()}, {"--audio-out", !o.audioOut.empty()},
-            {"--frames", o.frames >= 0}};
+            {"--frames", o.frames >= 0}, {"--ui-dump", !o.uiDump.empty()}};
         for (const auto& [other, given] : others)
             if (given) throw UsageError(std::string(opt) + " only loads the profile; it excludes " + other);
         // The profile tools never open a window or draw.
@@ -153,7 +159,7 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
     if (!o.inputScript.empty()) {
         const std::pair<const char*, const std::string*> outputs[] = {
             {"--telemetry", &o.telemetry}, {"--audio-out", &o.audioOut}, {"--screenshot", &o.screenshot},
-            {"--race-report", &o.raceReport}};
+            {"--race-report", &o.raceReport}, {"--ui-dump", &o.uiDump}};
         for (const auto& [opt, path] : outputs)
             if (!path->empty() && SameFile(*path, o.inputScript))
                 throw UsageError(std::string(opt) + " '" + *path + "' is the input script '" + o.inputScript +

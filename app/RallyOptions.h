@@ -25,6 +25,7 @@ struct RallyOptions {
     std::string telemetry;
     std::string play;        // MODE:WHAT of a race to play (development entry), empty: none
     std::string raceReport;  // the JSON result file of a --play race
+    std::string uiDump;      // the visible widgets as JSON at exit (and with each --screenshot-every frame)
     bool profile = false;       // print the stored profile as JSON after the start-up loading
     bool resetProfile = false;  // reset the stored profile after the start-up loading
     bool help = false;

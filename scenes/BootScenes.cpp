@@ -4,11 +4,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/ServerKey.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "frontend/AcilisKontrolleri.h"
 #include "frontend/IntroLoading.h"
-#include "frontend/MenuManager.h"
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
+#include "scenes/GarageSceneBuilder.h"
+#include "scenes/MenuSceneBuilder.h"
 #include "services/Analytics.h"
 #include "services/GameAds.h"
 
@@ -25,10 +25,12 @@ void BootScenes::Register(std::shared_ptr<const GameContent> content) {
         GameObject::Create(Analytics::mName)->AddComponent<Analytics>();
         // Advertising starts with the game; its configuration request runs over the next frames.
         GameObject::Create(GameAds::mName)->AddComponent<GameAds>()->Initialize();
-        GameObject::Create("IntroLoading")->AddComponent<IntroLoading>();
+        GameObject* intro = GameObject::Create("IntroLoading");
+        intro->AddComponent<IntroLoading>();
+        // No daily-reward window is built yet, and nothing would close one: the opening
+        // leaves `dailyRewardsUI` unset and never waits on it.
+        MenuSceneBuilder::BuildIntroScreen(intro);
     });
-    SceneManager::Register("Menu", 1, [](Scene&) {
-        GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-        GameObject::Create("AcilisKontrolleri")->AddComponent<AcilisKontrolleri>();
-    });
+    SceneManager::Register("Menu", 1, [content](Scene&) { MenuSceneBuilder::Build(*content); });
+    GarageSceneBuilder::RegisterPrefabs(*content);
 }

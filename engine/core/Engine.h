@@ -36,6 +36,9 @@ public:
     /// Runs frames until Application::Quit or until `frames` frames have run (-1: no limit).
     void Run(int frames = -1);
     void RequestQuit() { quit_ = true; }
+    /// Drops the fixed-step time carried over from earlier frames: a scene that replaces the
+    /// others starts its fixed steps on its own first frame, whatever ran before it.
+    void ResetFixedStepPhase() { accumulator_ = 0; }
     bool quitRequested() const { return quit_; }
     bool running() const { return running_; }
 

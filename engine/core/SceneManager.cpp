@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -93,6 +95,8 @@ void SceneManager::Activate(Scene* scene, LoadSceneMode mode) {
         });
         s.active = scene;
         Time::state().levelLoadTime = Time::state().time;
+        // So a race plays the same however many frames the menus before it took.
+        Engine::Get().ResetFixedStepPhase();
     } else if (!s.active) {
         s.active = scene;
     }

@@ -52,8 +52,13 @@ TEST(RallyOptions, PlayTakesModeAndTargetAndOwnsTheReport) {
         {"--play", "training:A", "--scene", "A"},    // the race loads its own scene
         {"--play", "training:A", "--drive"},
         {"--play", "training:A", "--race-report", "s.txt", "--input-script", "s.txt"},
+        {"--ui-dump", "s.txt", "--input-script", "s.txt"},  // the dump would destroy the script
     };
     for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << args.back();
+    // A scripted session through the menus reports the race it starts there.
+    const RallyOptions menus = RallyOptions::Parse({"--input-script", "s.txt", "--race-report", "r.json", "--ui-dump", "u.json"});
+    EXPECT_EQ(menus.raceReport, "r.json");
+    EXPECT_EQ(menus.uiDump, "u.json");
 }
 
 // The profile tools run the start-up only: headless, no renderer, nothing that plays or draws.
@@ -68,6 +73,7 @@ TEST(RallyOptions, ProfileToolsLoadTheProfileOnly) {
         const std::vector<std::vector<std::string>> bad = {
             {opt, "--play", "training:A"}, {opt, "--scene", "Menu"},        {opt, "--frames", "3"},
             {opt, "--input-script", "s"},  {opt, "--screenshot", "a.png"}, {opt, "--audio-out", "a.wav"},
+            {opt, "--ui-dump", "u.json"},
         };
         for (const auto& args : bad) EXPECT_THROW(RallyOptions::Parse(args), UsageError) << opt << " " << args[1];
     }

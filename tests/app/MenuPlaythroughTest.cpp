@@ -1,0 +1,175 @@
+// A player's whole session through the real program, headless: from the opening through the
+// menus to a training track, into the garage to buy a car, a race driven with the assist to
+// game over, and the results window's exit back to the menu. Asserted through the UI dump, the
+// race report and the saved profile as `rally --profile` prints it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/boot/EngineSubsystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "foundation/CupType.h"
+#include "foundation/Custom.h"
+#include "foundation/VehicleClass.h"
+#include "profile/UserBase.h"
+#include "race/GameManager.h"
+#include "scenes/GameContent.h"
+#include "tests/support/FileText.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Runs the real program; its standard output goes to `out`, its errors to `err`; the exit code.
+int RunRally(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+    args.insert(args.begin(), RALLY_EXE);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A profile whose first licence is passed, written by the game's own profile code: the other
+// modes and that class's cars are open to it.
+void PrepareProfile(const fs::path& data) {
+    Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
+    EngineSubsystems::Start({.dataDir = data.string()});
+    GameContent& content = GameContent::Install(RALLY_CONTENT_DIR);
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Engine::Get().Step();
+    ASSERT_TRUE(gm->Ready());
+    bool passed = false;
+    for (int course = 0; course < 10 && !passed; ++course)
+        passed = gm->LicenseCoursePassed(VehicleClass::Rally2WD, course, 10.0f, CupType::Gold, true);
+    ASSERT_TRUE(passed);
+    Engine::Get().ResetForTests();
+    GameContent::ResetState();
+}
+
+const nlohmann::json* Widget(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& w : dump["widgets"])
+        if (w["name"] == name) return &w;
+    return nullptr;
+}
+
+class MenuPlaythrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rally_playthrough_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(MenuPlaythrough, FromTheOpeningToARaceAndBackToTheMenu) {
+    const fs::path data = dir / "data";
+    PrepareProfile(data);
+    // Times are game seconds: the menus run at 30 frames a second, the race at its own rate.
+    std::ofstream(dir / "session.script") << "# the menus\n"
+                                             "2 tap PlayButton\n"
+                                             "3.5 tap ModeTile_Training\n"
+                                             "5 tap TrackTile_ForestCircuit\n"
+                                             "# the garage: the second car of the class, bought\n"
+                                             "8 tap GarageNext\n"
+                                             "9.5 tap GarageBuy\n"
+                                             "11 tap GarageGo\n"
+                                             "11 key_down Up\n"
+                                             "# after game over the results window's exit\n"
+                                             "100 tap EXIT\n110 tap EXIT\n120 tap EXIT\n130 tap EXIT\n140 tap EXIT\n"
+                                             "150 key_up Up\n"
+                                             "160 quit\n";
+    const fs::path dump = dir / "ui.json", report = dir / "report.json";
+    const int code = RunRally({"--headless", "--renderer", "null", "--seed", "1", "--data-dir", data.string(),
+                               "--input-script", (dir / "session.script").string(), "--ui-dump", dump.string(),
+                               "--race-report", report.string(), "--frames", "40000"},
+                              dir / "out.txt", dir / "err.txt");
+    const std::string err = ReadFileText(dir / "err.txt");
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(err.find("no active widget named 'GarageBuy'"), std::string::npos) << err;
+
+    // The race: a training run on the chosen track in the car bought, finished and paid.
+    const auto r = nlohmann::json::parse(ReadFileText(report), nullptr, false);
+    ASSERT_TRUE(r.is_object()) << err;
+    EXPECT_EQ(r["mode"], "training");
+    EXPECT_EQ(r["track"], "ForestCircuit");
+    EXPECT_EQ(r["vehicle"], "KovanRook");
+    EXPECT_GT(r["moneyPaid"].get<int>(), 0);
+    EXPECT_EQ(r["balanceBefore"], 36000 - 18000) << "the fresh profile's money less the car";
+
+    // Back on the main screen, with the new balance on the money label.
+    const auto ui = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
+    ASSERT_TRUE(ui.is_object());
+    for (const char* name : {"PlayButton", "GarageButton", "LicensesButton", "OptionsButton"})
+        EXPECT_NE(Widget(ui, name), nullptr) << name << " is not on the screen at the end";
+    EXPECT_EQ(Widget(ui, "EXIT"), nullptr) << "the results window is still shown";
+
+    // The saved profile, as the program itself reads it.
+    ASSERT_EQ(RunRally({"--profile", "--data-dir", data.string()}, dir / "profile.json", dir / "profile_err.txt"), 0);
+    const auto profile = nlohmann::json::parse(ReadFileText(dir / "profile.json"), nullptr, false);
+    ASSERT_TRUE(profile.is_object());
+    nlohmann::json finance, vehicles;
+    for (const auto& k : profile["keys"]) {
+        if (k["key"] == UserBase::kFinanceKey) finance = k["value"];
+        if (k["key"] == UserBase::kVehiclesKey) vehicles = k["value"];
+    }
+    const int balance = r["balanceAfter"].get<int>();
+    EXPECT_EQ(finance["money"], balance);
+    EXPECT_NE(balance, 36000);
+    EXPECT_EQ(vehicles["currentVehicleId"], "KovanRook");
+    const auto* money = Widget(ui, "MoneyLabel");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ((*money)["text"], Custom::ToCurrency(balance)) << "the money label did not roll to the new balance";
+}
+
+// With screenshots every N frames, a dump goes with each, under the same frame number; the
+// last one at exit holds the main menu with its rectangles inside the frame.
+TEST_F(MenuPlaythrough, UiDumpsGoWithTheNumberedScreenshots) {
+    const fs::path shot = dir / "shot.png", dump = dir / "ui.json";
+    const int code = RunRally({"--headless", "--renderer", "gl", "--data-dir", (dir / "data").string(), "--frames", "40",
+                               "--screenshot", shot.string(), "--screenshot-every", "20", "--ui-dump", dump.string()},
+                              dir / "out.txt", dir / "err.txt");
+    ASSERT_EQ(code, 0) << ReadFileText(dir / "err.txt");
+    for (const char* n : {"_000020", "_000040"}) {
+        EXPECT_TRUE(fs::exists(dir / (std::string("shot") + n + ".png"))) << n;
+        const auto numbered = nlohmann::json::parse(ReadFileText(dir / (std::string("ui") + n + ".json")), nullptr, false);
+        EXPECT_TRUE(numbered.is_object()) << n;
+    }
+    const auto ui = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
+    ASSERT_TRUE(ui.is_object());
+    const int w = ui["screen"]["w"], h = ui["screen"]["h"];
+    EXPECT_EQ(w, 1280);
+    const nlohmann::json* play = Widget(ui, "PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ((*play)["kind"], "button");
+    EXPECT_EQ((*play)["text"], "PLAY");
+    EXPECT_EQ((*play)["enabled"], true);
+    const auto& r = (*play)["rect"];
+    EXPECT_GE(r[0].get<int>(), 0);
+    EXPECT_LE(r[0].get<int>() + r[2].get<int>(), w);
+    EXPECT_LE(r[1].get<int>() + r[3].get<int>(), h);
+}
