@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCareerEvent.h"
 #include "app/RallyApp.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
@@ -284,24 +285,8 @@ CareerRun RunCareerRace(const std::string& track) {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->allSettings = content.NewSettings();
     Engine::Get().Step();
-    Track* t = gm->Ready() ? gm->FindTrackByName(track) : nullptr;
-    if (!t) return r;
-    auto season = std::make_unique<CareerSeasonObj>();
-    season->season = std::make_unique<Season>();
-    season->season->id = "BENCH";
-    CareerEvent e;
-    e.id = "BENCH1";
-    e.seasonId = "BENCH";
-    e.levelValues->sceneName = t->sceneName;
-    e.levelValues->missionType = MissionType::Classic;
-    season->season->careerEvents.push_back(e);
-    gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(season));
-    gm->careerDB()->Init();
-    for (const ModeCore* core : gm->modeDB()->modes)
-        if (core->modeType == ModeClass::Career) gm->CreateMode(core);
-    if (!gm->isCareerMode()) return r;
-    gm->CreateCareerGame(gm->Seasons().back()->careerEvents.at(0));
-    SceneManager::LoadScene(t->sceneName);
+    if (!CreateBenchCareerEvent(*gm, track)) return r;
+    SceneManager::LoadScene(track);
     int frames = 0, after = -1;
     for (; frames < 36000 && after != 0; ++frames) {
         Input::SetKey("Up", true);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchCareerEvent.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,25 +40,9 @@ LevelManager* StartCareerRace() {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->allSettings = content.NewSettings();
     Engine::Get().Step();
-    Track* t = gm->Ready() ? gm->FindTrackByName(kTrack) : nullptr;
-    if (!t) return nullptr;
-    auto season = std::make_unique<CareerSeasonObj>();
-    season->season = std::make_unique<Season>();
-    season->season->id = "BENCH";
-    CareerEvent e;
-    e.id = "BENCH1";
-    e.seasonId = "BENCH";
-    e.levelValues->sceneName = t->sceneName;
-    e.levelValues->missionType = MissionType::Classic;
-    season->season->careerEvents.push_back(e);
-    gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(season));
-    gm->careerDB()->Init();
-    for (const ModeCore* core : gm->modeDB()->modes)
-        if (core->modeType == ModeClass::Career) gm->CreateMode(core);
-    if (!gm->isCareerMode()) return nullptr;
-    gm->CreateCareerGame(gm->Seasons().back()->careerEvents.at(0));
+    if (!CreateBenchCareerEvent(*gm, kTrack)) return nullptr;
     gm->options.assist = true;
-    SceneManager::LoadScene(t->sceneName);
+    SceneManager::LoadScene(kTrack);
     Engine::Get().Step();
     LevelManager* lm = LevelManager::Instance;
     if (!lm || lm->ais.size() != 3) return nullptr;

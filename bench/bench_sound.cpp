@@ -10,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchCareerEvent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
@@ -54,25 +55,9 @@ MixerRun RunRace(const std::string& track, VehicleClass vehicleClass) {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->allSettings = content.NewSettings();
     Engine::Get().Step();
-    Track* t = gm->Ready() ? gm->FindTrackByName(track) : nullptr;
-    if (!t) return r;
+    if (!CreateBenchCareerEvent(*gm, track)) return r;
     gm->options.soundFx = true;
-    auto season = std::make_unique<CareerSeasonObj>();
-    season->season = std::make_unique<Season>();
-    season->season->id = "BENCH";
-    CareerEvent e;
-    e.id = "BENCH1";
-    e.seasonId = "BENCH";
-    e.levelValues->sceneName = t->sceneName;
-    e.levelValues->missionType = MissionType::Classic;
-    season->season->careerEvents.push_back(e);
-    gm->careerDB()->allSeasons.careerSeasons.push_back(std::move(season));
-    gm->careerDB()->Init();
-    for (const ModeCore* core : gm->modeDB()->modes)
-        if (core->modeType == ModeClass::Career) gm->CreateMode(core);
-    if (!gm->isCareerMode()) return r;
-    gm->CreateCareerGame(gm->Seasons().back()->careerEvents.at(0));
-    SceneManager::LoadScene(t->sceneName);
+    SceneManager::LoadScene(track);
 
     const EngineSoundDefinition::Engine* engine = content.engineSounds->Find(vehicleClass);
     Purrmix_mobile* carMixer = nullptr;
