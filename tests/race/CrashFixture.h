@@ -51,14 +51,17 @@ protected:
     }
 
     /// Rounds of: start the manager, check the profile is whole, then fork a child running
-    /// `work(seed)` and kill it at a random moment 0.5..25 ms later. Stops after `maxRounds` or
-    /// `budget`; returns the rounds run (a fault stops the test with the round it showed in).
+    /// `work(seed)` and kill it at a random moment 0.5..25 ms later. Stops after `maxRounds` (and,
+    /// with `enough`, once it holds) or at `budget`; returns the rounds run (a fault stops the
+    /// test with the round it showed in).
     int KillRepeatedly(int maxRounds, std::chrono::seconds budget, unsigned seed,
-                       const std::function<void(unsigned)>& work) {
+                       const std::function<void(unsigned)>& work, const std::function<bool()>& enough = nullptr) {
         const auto deadline = std::chrono::steady_clock::now() + budget;
         std::mt19937 rng(seed);
         int rounds = 0;
-        for (; rounds < maxRounds && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        // A loaded machine gets less done between kills: then the rounds go on, within the budget,
+        // until the work has covered enough ground.
+        for (; (rounds < maxRounds || (enough && !enough())) && std::chrono::steady_clock::now() < deadline; ++rounds) {
             StartManager();
             const std::string bad = Inconsistency();
             if (!bad.empty()) {

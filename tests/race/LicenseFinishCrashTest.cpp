@@ -129,7 +129,9 @@ protected:
 };
 
 TEST_F(LicenseFinishCrashTest, KilledDuringLicenceFinishesKeepsTheBonusCarWithTheLicence) {
-    const int rounds = KillRepeatedly(300, std::chrono::seconds(20), 4242, [this](unsigned seed) { FinishForever(seed); });
+    const int rounds = KillRepeatedly(
+        300, std::chrono::seconds(60), 4242, [this](unsigned seed) { FinishForever(seed); },
+        [this] { return shared->passedLicences.load() >= 20; });
     EXPECT_GE(rounds, 100);
     EXPECT_GE(shared->passedLicences.load(), 20) << "the children were killed before they passed licences";
     std::printf("%d kills, %d course finishes, %d licences passed\n", rounds, shared->finishes.load(),

@@ -117,7 +117,9 @@ protected:
 };
 
 TEST_F(PurchaseCrashTest, KilledAtAnyMomentLeavesAWholeProfile) {
-    const int rounds = KillRepeatedly(400, std::chrono::seconds(25), 12345, [this](unsigned seed) { BuyForever(seed); });
+    const int rounds = KillRepeatedly(
+        400, std::chrono::seconds(60), 12345, [this](unsigned seed) { BuyForever(seed); },
+        [this] { return shared->purchases.load() >= 300 && shared->resets.load() >= 1; });
     EXPECT_GE(rounds, 100);
     EXPECT_GE(shared->purchases.load(), 300) << "the buyers were killed before they bought much";
     EXPECT_GE(shared->resets.load(), 1) << "no buyer ran out of things to buy";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ShotHelpers.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Widget.h"
@@ -28,7 +29,7 @@ protected:
     }
     std::string Shot(const std::string& what) const {
         const auto [w, h] = GetParam();
-        return std::string(RALLY_SHOT_DIR) + "/garage_" + what + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        return ShotPath("garage_", what, w, h);
     }
     // The body's red (the first car's own paint) against the grey room.
     static bool IsBody(const uint8_t* p) { return p[0] > 110 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ShotHelpers.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/TouchInputBridge.h"
@@ -75,7 +76,7 @@ protected:
     }
     std::string Shot(const std::string& what) const {
         const auto [w, h] = size();
-        return std::string(RALLY_SHOT_DIR) + "/menu_" + what + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        return ShotPath("menu_", what, w, h);
     }
     // Distinct colours (quantised) over a grid of the frame: a blank frame has one or two.
     static size_t Colours(const Image& img) {

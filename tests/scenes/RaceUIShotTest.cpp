@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ShotHelpers.h"
 #include "engine/render/RenderSystem.h"
 #include "race/Cup3D.h"
 #include "race/GameManager.h"
@@ -34,14 +35,10 @@ protected:
         SceneFixture::TearDown();
         RenderSystem::Shutdown();
     }
-    // Pixel at a UI position (the UI is 1080 units tall, origin at the screen centre).
-    static const uint8_t* Px(const Image& img, float ux, float uy) {
-        const float k = img.height / 1080.0f;
-        return img.at(static_cast<int>(img.width * 0.5f + ux * k), static_cast<int>(img.height * 0.5f + uy * k));
-    }
+    static const uint8_t* Px(const Image& img, float ux, float uy) { return UiPixel(img, ux, uy); }
     std::string Shot(const std::string& what) const {
         const auto [w, h] = GetParam();
-        return std::string(RALLY_SHOT_DIR) + "/race_ui_" + what + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        return ShotPath("race_ui_", what, w, h);
     }
     GameManager* gm = nullptr;
     LevelManager* lm = nullptr;

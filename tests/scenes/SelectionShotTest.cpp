@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ShotHelpers.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -49,7 +50,7 @@ protected:
     }
     std::string Shot(const std::string& what) const {
         const auto [w, h] = GetParam();
-        return std::string(RALLY_SHOT_DIR) + "/selection_" + what + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        return ShotPath("selection_", what, w, h);
     }
     /// Every active widget named like a tile, a back button or a title lies inside the screen.
     static void ExpectNamedWidgetsOnScreen(MenuTree* window) {

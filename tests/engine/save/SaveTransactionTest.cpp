@@ -363,11 +363,14 @@ TEST_F(SaveTransactionTest, FailureAfterTheJournalIsCompletedBeforeAnyLaterSave)
 // "Tek" exists exactly when n is odd, and n never goes back.
 TEST_F(SaveTransactionTest, KilledCommitsLeaveOneWholeGeneration) {
     constexpr int kKills = 300;
+    // A loaded machine gets fewer commits through between kills: then the kills go on (up to
+    // five times as many) until enough commits and journal completions were seen.
+    constexpr int kMaxKills = 5 * kKills;
     std::mt19937 random(20261227);
     std::uniform_int_distribution<int> delayUs(0, 12000);
     int last = 0, completed = 0, discarded = 0, progressed = 0;
     LogCapture log;
-    for (int i = 0; i < kKills; ++i) {
+    for (int i = 0; i < kKills || (i < kMaxKills && (progressed <= kKills / 10 || completed == 0)); ++i) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
