@@ -1,5 +1,6 @@
 // A player's whole session through the real program, headless: from the opening through the
-// menus to a training track, into the garage to buy a car, a race driven with the assist to
+// menus to a career event, into its garage to buy a car and upgrade it to the event's level, back
+// to the main screen and on to a training track in that car, a race driven with the assist to
 // game over, and the results window's exit back to the menu. Asserted through the UI dump, the
 // race report and the saved profile as `rally --profile` prints it.
 #include <gtest/gtest.h>
@@ -47,8 +48,9 @@ int RunRally(std::vector<std::string> args, const fs::path& out, const fs::path&
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A profile whose first licence is passed, written by the game's own profile code: the other
-// modes and that class's cars are open to it.
+// A profile whose first licence is passed and whose first season is done up to its last event,
+// written by the game's own profile code: the other modes and that class's cars are open to it,
+// and that last event asks for a car a level above the class's better car as bought.
 void PrepareProfile(const fs::path& data) {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(0.02));
     EngineSubsystems::Start({.dataDir = data.string()});
@@ -62,6 +64,7 @@ void PrepareProfile(const fs::path& data) {
     for (int course = 0; course < 10 && !passed; ++course)
         passed = gm->LicenseCoursePassed(VehicleClass::Rally2WD, course, 10.0f, CupType::Gold, true);
     ASSERT_TRUE(passed);
+    for (const char* event : {"Clubman1", "Clubman2", "Clubman3", "Clubman4"}) gm->CompleteEvent("Clubman", event);
     Engine::Get().ResetForTests();
     GameContent::ResetState();
 }
@@ -90,19 +93,27 @@ TEST_F(MenuPlaythrough, FromTheOpeningToARaceAndBackToTheMenu) {
     const fs::path data = dir / "data";
     PrepareProfile(data);
     // Times are game seconds: the menus run at 30 frames a second, the race at its own rate.
-    std::ofstream(dir / "session.script") << "# the menus\n"
+    std::ofstream(dir / "session.script") << "# the career: the first season's last event, level 3\n"
                                              "2 tap PlayButton\n"
-                                             "3.5 tap ModeTile_Training\n"
-                                             "5 tap TrackTile_ForestCircuit\n"
-                                             "# the garage: the second car of the class, bought\n"
-                                             "8 tap GarageNext\n"
-                                             "9.5 tap GarageBuy\n"
-                                             "11 tap GarageGo\n"
-                                             "11 key_down Up\n"
+                                             "3.5 tap ModeTile_Career\n"
+                                             "5 tap SeasonTile_Clubman\n"
+                                             "6.5 tap EventTile_4\n"
+                                             "# its garage: the second car of the season, bought and upgraded\n"
+                                             "9.5 tap GarageNext\n"
+                                             "11 tap GarageBuy\n"
+                                             "12.5 tap GarageUpgrade\n"
+                                             "# back to the main screen\n"
+                                             "15 tap BackButton\n17 tap BackButton\n19 tap BackButton\n21 tap BackButton\n"
+                                             "# the training track in that car\n"
+                                             "23 tap PlayButton\n"
+                                             "24.5 tap ModeTile_Training\n"
+                                             "26 tap TrackTile_ForestCircuit\n"
+                                             "29 tap GarageGo\n"
+                                             "29 key_down Up\n"
                                              "# after game over the results window's exit\n"
-                                             "100 tap EXIT\n110 tap EXIT\n120 tap EXIT\n130 tap EXIT\n140 tap EXIT\n"
-                                             "150 key_up Up\n"
-                                             "160 quit\n";
+                                             "120 tap EXIT\n130 tap EXIT\n140 tap EXIT\n150 tap EXIT\n160 tap EXIT\n"
+                                             "170 key_up Up\n"
+                                             "180 quit\n";
     const fs::path dump = dir / "ui.json", report = dir / "report.json";
     const int code = RunRally({"--headless", "--renderer", "null", "--seed", "1", "--data-dir", data.string(),
                                "--input-script", (dir / "session.script").string(), "--ui-dump", dump.string(),
@@ -110,16 +121,19 @@ TEST_F(MenuPlaythrough, FromTheOpeningToARaceAndBackToTheMenu) {
                               dir / "out.txt", dir / "err.txt");
     const std::string err = ReadFileText(dir / "err.txt");
     ASSERT_EQ(code, 0) << err;
-    EXPECT_EQ(err.find("no active widget named 'GarageBuy'"), std::string::npos) << err;
+    for (const char* name : {"PlayButton", "ModeTile_Career", "SeasonTile_Clubman", "EventTile_4", "GarageNext",
+                             "GarageBuy", "GarageUpgrade", "BackButton", "ModeTile_Training", "TrackTile_ForestCircuit",
+                             "GarageGo"})
+        EXPECT_EQ(err.find(std::string("no active widget named '") + name + "'"), std::string::npos) << err;
 
-    // The race: a training run on the chosen track in the car bought, finished and paid.
+    // The race: a training run on the chosen track in the car bought and upgraded, finished and paid.
     const auto r = nlohmann::json::parse(ReadFileText(report), nullptr, false);
     ASSERT_TRUE(r.is_object()) << err;
     EXPECT_EQ(r["mode"], "training");
     EXPECT_EQ(r["track"], "ForestCircuit");
     EXPECT_EQ(r["vehicle"], "KovanRook");
     EXPECT_GT(r["moneyPaid"].get<int>(), 0);
-    EXPECT_EQ(r["balanceBefore"], 36000 - 18000) << "the fresh profile's money less the car";
+    EXPECT_EQ(r["balanceBefore"], 36000 - 18000 - 3500) << "the fresh profile's money less the car and its upgrade";
 
     // Back on the main screen, with the new balance on the money label.
     const auto ui = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
@@ -141,6 +155,11 @@ TEST_F(MenuPlaythrough, FromTheOpeningToARaceAndBackToTheMenu) {
     EXPECT_EQ(finance["money"], balance);
     EXPECT_NE(balance, 36000);
     EXPECT_EQ(vehicles["currentVehicleId"], "KovanRook");
+    nlohmann::json rook;
+    for (const auto& v : vehicles["vehicles"])
+        if (v["vehicleId"] == "KovanRook") rook = v;
+    EXPECT_EQ(rook["currentLevel"], 3) << "the car as bought is level 2, one upgrade up";
+    EXPECT_EQ(rook["lastUpgradeInd"], 0);
     const auto* money = Widget(ui, "MoneyLabel");
     ASSERT_NE(money, nullptr);
     EXPECT_EQ((*money)["text"], Custom::ToCurrency(balance)) << "the money label did not roll to the new balance";
