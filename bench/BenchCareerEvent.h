@@ -1,5 +1,6 @@
 #pragma once
-// The benches' career race: a one-event season on a track, made the current career game.
+// The benches' game manager and career race: a one-event season on a track, made the current
+// career game.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,23 @@
 #include "foundation/ModeCore.h"
 #include "foundation/ModeDB.h"
 #include "foundation/Season.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "race/GameManager.h"
+#include "scenes/GameContent.h"
+
+/// After the engine's subsystems started: the shipped content installed and a game manager
+/// with its settings, stepped once so it is ready.
+inline GameManager* CreateBenchManager() {
+    Input::Reset();
+    GameContent& content = GameContent::Install(GameContent::DefaultDir());
+    GameContent::ResetState();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->allSettings = content.NewSettings();
+    Engine::Get().Step();
+    return gm;
+}
 
 /// Adds the season "BENCH" with one classic event on `track` and makes it the current game;
 /// false when the track or the career mode is missing.

@@ -279,12 +279,7 @@ CareerRun RunCareerRace(const std::string& track) {
     const auto t0 = Clock::now();
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(kFrameSeconds));
     EngineSubsystems::Start({.physics = true, .input = true});
-    Input::Reset();
-    GameContent& content = GameContent::Install(GameContent::DefaultDir());
-    GameContent::ResetState();
-    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gm->allSettings = content.NewSettings();
-    Engine::Get().Step();
+    GameManager* gm = CreateBenchManager();
     if (!CreateBenchCareerEvent(*gm, track)) return r;
     SceneManager::LoadScene(track);
     int frames = 0, after = -1;

@@ -34,12 +34,7 @@ constexpr int kMaxFrames = 36000;
 LevelManager* StartCareerRace() {
     Engine::Get().ResetForTests(std::make_unique<HeadlessClock>(1.0 / 60.0));
     EngineSubsystems::Start({.physics = true, .input = true});
-    Input::Reset();
-    GameContent& content = GameContent::Install(GameContent::DefaultDir());
-    GameContent::ResetState();
-    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gm->allSettings = content.NewSettings();
-    Engine::Get().Step();
+    GameManager* gm = CreateBenchManager();
     if (!CreateBenchCareerEvent(*gm, kTrack)) return nullptr;
     gm->options.assist = true;
     SceneManager::LoadScene(kTrack);

@@ -49,12 +49,8 @@ MixerRun RunRace(const std::string& track, VehicleClass vehicleClass) {
     SubsystemConfig cfg{.audio = true, .physics = true, .input = true};
     cfg.audioSettings.silent = true;
     EngineSubsystems::Start(cfg);
-    Input::Reset();
-    GameContent& content = GameContent::Install(GameContent::DefaultDir());
-    GameContent::ResetState();
-    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gm->allSettings = content.NewSettings();
-    Engine::Get().Step();
+    GameManager* gm = CreateBenchManager();
+    GameContent& content = *GameContent::Current();
     if (!CreateBenchCareerEvent(*gm, track)) return r;
     gm->options.soundFx = true;
     SceneManager::LoadScene(track);
