@@ -54,9 +54,14 @@ void GarageBase::OnDisable() {
 }
 
 void GarageBase::DestroyModels() {
-    // Every model made here, whatever the mode showed; the catalogue forgets them.
-    for (Vehicle* v : allVehicles) {
-        if (GameObject* model = v->garageModel.get()) Object::Destroy(model);
+    // Every model made here, whatever the mode showed; the catalogue, while it exists, forgets them.
+    for (const Ref<GameObject>& model : models_)
+        if (GameObject* go = model.get()) Object::Destroy(go);
+    models_.clear();
+    GameManager* gm = GameManager::Instance;
+    VehicleDB* db = gm ? gm->vehicleDB() : nullptr;
+    if (!db) return;
+    for (Vehicle* v : db->vehicleList) {
         v->garageModel.reset();
         v->vehicleStyleScript.reset();
     }
@@ -84,6 +89,7 @@ void GarageBase::CreateVehicles() {
             GameObject* model = Prefab::Instantiate(templ, vehiclesContainer.get());
             if (!v->garageObj.empty()) model->setName(v->garageObj);
             v->garageModel = model;
+            models_.emplace_back(model);
             v->vehicleStyleScript = model->GetComponent<SetVehicleStyle>();
             model->SetActive(false);
         }

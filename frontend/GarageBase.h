@@ -74,4 +74,6 @@ private:
     void DestroyModels();
 
     Coroutine glowRoutine_;
+    /// The models made here: the catalogue may be gone before the garage when the scene ends.
+    std::vector<Ref<GameObject>> models_;
 };

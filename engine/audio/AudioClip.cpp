@@ -11,10 +11,11 @@
 #include "engine/core/Log.h"
 
 namespace {
-// Every live clip, so their buffers can be deleted before the device closes.
+// Every live clip, so their buffers can be deleted before the device closes. Never destroyed:
+// clips held by other statics (caches of loaded clips) unregister themselves at exit after it.
 std::vector<AudioClip*>& LiveClips() {
-    static std::vector<AudioClip*> clips;
-    return clips;
+    static auto* clips = new std::vector<AudioClip*>;
+    return *clips;
 }
 }  // namespace
 
