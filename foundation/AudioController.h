@@ -1,45 +1,80 @@
 #pragma once
-#include "engine/core/Behaviour.h"
+#include <vector>
 
-/// Named sound events of the race and the menus, music and volume. The race calls these by
-/// name; until the sound bank is wired they play nothing (no source, no clip: the first step
-/// of every event returns).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+class AudioSource;
+
+/// The game's non-vehicle sounds: the music and the named sound events of the race, the results
+/// and the menus. One instance survives scene loads; it applies the player's music, effects and
+/// UI-sound options and the master volume at each play, and follows the hub's option and pause
+/// events. Every event takes `play`: true starts the sound, false stops it; a missing source or
+/// clip makes the event silent.
 class AudioController : public Behaviour {
 public:
     static inline AudioController* Instance = nullptr;
 
-    void Go(bool play) { (void)play; }
-    void Finished(bool play) { (void)play; }
-    void CrowdClamping(bool play) { (void)play; }
-    void Drifting(bool play) { (void)play; }
-    void GameOver(bool play) { (void)play; }
-    /// Called at the finish and when a licence race ends; does nothing.
-    void GameOver() {}
-    void TimeUp(bool play) { (void)play; }
-    void TimeCounter(bool play) { (void)play; }
-    void Checkpoint(bool play) { (void)play; }
-    void TimeAlert(bool play) { (void)play; }
-    void DecreaseLevelSoundtrackVolume(bool slow, float miktar) {
-        (void)slow;
-        (void)miktar;
-    }
-    /// The ticking of the animated counters while they count (stand-in: remembers whether it is on).
-    void Counter(bool play) { counterPlaying_ = play; }
-    bool counterPlaying() const { return counterPlaying_; }
-    /// The coin sound of a money roll (stand-in: counts the starts).
-    void Coin(bool play) {
-        if (play) ++coinStarts_;
-    }
-    int coinStarts() const { return coinStarts_; }
+    Ref<AudioSource> soundtrack;
+    Ref<AudioSource> go, finish, hiscore, counter, gameOver, crowd, checkpoint, drifting, prize, fxOpen, timeAlert,
+        timeCounter, flip, coin, driftEarned, unlock, upgrade, paint, courseSucceed, courseFailed, licensePassed,
+        bonusCarUnlocked;
+
+    // Designer volumes, read once at start (GetOrgVolumes).
+    float soundTrackOrgVolume = 1, goOrgVol = 1, finishOrgVol = 1, hiscoreOrgVol = 1, counterOrgVol = 1,
+          gameoverOrgVol = 1, crowdOrgVol = 1, checkpointOrgVol = 1, driftingOrgVol = 1, prizeOrgVol = 1,
+          fxOpenOrgVol = 1, timeAlertOrgVol = 1, timeCounterOrgVol = 1, flipOrgVol = 1, coinOrgVol = 1,
+          driftEarnedOrgVol = 1, unlockOrgVol = 1, upgradeOrgVol = 1, paintOrgVol = 1, courseSucceedOrgVol = 1,
+          courseFailedOrgVol = 1, licensePassedOrgVol = 1, bonusCarUnlockedOrgVol = 1;
+
+    /// Every sound source under the manager's object, inactive ones included (stopped on pause).
+    std::vector<Ref<AudioSource>> sources;
+
+    // Effect events (gated by the sound-effects option).
+    void Go(bool play);
+    void Finished(bool play);
+    void CrowdClamping(bool play);
+    void HiScore(bool play);
+    void Counter(bool play);
+    void Checkpoint(bool play);
+    void Drifting(bool play);
+    void Prize(bool play);
+    void FxOpen(bool play);
+    void GameOver(bool play);
+    void TimeUp(bool play);
+    void Flip(bool play);
+    void TimeAlert(bool play);
+    void TimeCounter(bool play);
+    void Coin(bool play);
+    void DriftEarned(bool play);
+    // UI events (gated by the UI-sound option).
+    void Unlock(bool play);
+    void Upgrade(bool play);
+    void Paint(bool play);
+    void CourseSucceed(bool play);
+    void CourseFailed(bool play);
+    void LicensePassed(bool play);
+    void BonusCarUnlocked(bool play);
+
+    /// The music: fades up to its volume over 0.5 s when quieter, starts it when not playing.
+    void SoundTrack(bool play);
+    /// Ducks the music to `miktar` of its volume (slow) or restores it.
+    void DecreaseLevelSoundtrackVolume(bool slow, float miktar);
+    void OnVolumeChanged(float vol);
+    void OnGamePaused(bool isPaused);
     /// Destroys the audio manager's object (the race does this when it returns to the menus).
     void StopAll();
-    /// The achievement jingle; does nothing.
+    void GetOrgVolumes();
+
+    // Hooks that do nothing: the finish of a licence race, an achievement, an ad opening.
+    void GameOver() {}
     void AchievementUnlocked(bool play) { (void)play; }
-    /// Garage sounds: a panel opening, a car bought, the upgrade loop, a paint chosen; they do nothing yet.
-    void FxOpen() {}
-    void Unlock() {}
-    void Upgrade(bool play) { (void)play; }
-    void Paint() {}
+    void SwitchAdSnapshot() {}
+    void OnAdWillDisplay() {}
+
+    // Stand-ins kept for the counters' tests until the sources are wired.
+    bool counterPlaying() const { return counterPlaying_; }
+    int coinStarts() const { return coinStarts_; }
 
 protected:
     void Awake() override { Instance = this; }

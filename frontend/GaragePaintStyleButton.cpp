@@ -46,5 +46,5 @@ void GaragePaintStyleButton::OnClick() {
     if (TopMsgUI* top = TopMsgUI::Instance) top->Hide();
     DoSelected(id);
     if (paintList) paintList->Paint(id);
-    if (AudioController* audio = AudioController::Instance) audio->Paint();
+    if (AudioController* audio = AudioController::Instance) audio->Paint(true);
 }

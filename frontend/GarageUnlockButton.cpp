@@ -43,6 +43,6 @@ void GarageUnlockButton::PromoUnlock(bool success) {
 void GarageUnlockButton::Unlocked() {
     GarageBase* garage = GarageBase::Instance;
     GameManager::Instance->SelectVehicle(garage->currentVehicle->vehicleId, garage->selectedPaintStyleId);
-    if (AudioController* audio = AudioController::Instance) audio->Unlock();
+    if (AudioController* audio = AudioController::Instance) audio->Unlock(true);
     garage->DecideButton();
 }

@@ -20,7 +20,7 @@ void SelectAndGoButton::OnClick() {
     if (!SelectShownVehicle()) return;
     GarageBase* garage = GarageBase::Instance;
     GameManager* gm = GameManager::Instance;
-    if (AudioController* audio = AudioController::Instance) audio->FxOpen();
+    if (AudioController* audio = AudioController::Instance) audio->FxOpen(true);
     gm->SelectVehicle(garage->currentVehicle->vehicleId, garage->selectedPaintStyleId);
     if (GarageUIManager* ui = GarageUIManager::Instance) ui->OnLevelLoading();
     if (SpinGarage* spin = SpinGarage::Instance) {

@@ -20,7 +20,7 @@ void SelectControlButton::OnClick() {
     }
     GarageBase* garage = GarageBase::Instance;
     GameManager* gm = GameManager::Instance;
-    if (AudioController* audio = AudioController::Instance) audio->FxOpen();
+    if (AudioController* audio = AudioController::Instance) audio->FxOpen(true);
     gm->SelectVehicle(garage->currentVehicle->vehicleId, garage->selectedPaintStyleId);
     if (SpinGarage* spin = SpinGarage::Instance) {
         spin->StopManual();

@@ -22,6 +22,10 @@
 #include "race/TimeUpWindowUI.h"
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
+#include "scenes/HudBuilder.h"
+#include "scenes/LicenseUIBuilder.h"
+#include "scenes/PauseUIBuilder.h"
+#include "scenes/ResultsUIBuilder.h"
 #include "scenes/UIKit.h"
 #include "vehicles/controls/ControlButton.h"
 #include "vehicles/replay/ReplayStateUI.h"
@@ -34,29 +38,6 @@ constexpr int kTopY = UIKit::kTopY;
 const Color kLampOff{0.22f, 0.05f, 0.05f, 1.0f};
 const Color kLampRed{1.0f, 0.12f, 0.08f, 1.0f};
 const Color kLampGreen{0.2f, 1.0f, 0.3f, 1.0f};
-
-void BuildHud(const Kit& k, LevelManager& lm, GameObject* playing) {
-    GameObject* hud = Kit::Node("HUD", playing);
-    auto* h = hud->AddComponent<HUDText>();
-    k.Image("TimeBack", hud, "panel", 0, kTopY - 60, 360, 90, Color{1, 1, 1, 0.8f});
-    h->totalTime = Kit::Label("TotalTime", hud, "0:00.000", 0, kTopY - 60, 330, 56);
-    k.Image("RankBack", hud, "panel", -kEdgeX + 130, kTopY - 60, 220, 90, Color{1, 1, 1, 0.8f});
-    h->rank = Kit::Label("Rank", hud, "1", -kEdgeX + 95, kTopY - 60, 90, 56);
-    h->totalRank = Kit::Label("TotalRank", hud, "/1", -kEdgeX + 175, kTopY - 66, 90, 40);
-    k.Image("DriftBack", hud, "panel", kEdgeX - 150, kTopY - 60, 260, 90, Color{1, 1, 1, 0.8f});
-    h->totalDrift = Kit::Label("TotalDrift", hud, "DRIFT 0", kEdgeX - 150, kTopY - 60, 240, 40);
-    h->checkpoint = Kit::Label("Checkpoint", hud, "", kEdgeX - 150, kTopY - 140, 240, 40);
-    lm.Huds = h;
-
-    auto* drift = Kit::Node("DriftPanel", playing, 0, 300)->AddComponent<DriftPanelUI>();
-    drift->currentDriftPoints = Kit::Label("Points", drift->gameObject(), "", 0, 0, 500, 64, 5, Color{1.0f, 0.43f, 0.12f, 1});
-    lm.driftUI = drift;
-
-    GameObject* wrong = Kit::Node("WrongWay", playing, 0, 140, false);
-    k.Image("Back", wrong, "button_red", 0, 0, 520, 120);
-    Kit::Label("Text", wrong, "WRONG WAY", 0, 0, 480, 64);
-    lm.wrongWay = wrong;
-}
 
 void BuildSigns(const Kit& k, LevelManager& lm, GameObject* playing) {
     GameObject* signs = Kit::Node("Signs", playing, 0, 250);
@@ -132,49 +113,6 @@ void BuildLights(const Kit& k, LevelManager& lm, GameObject* root, int count) {
     lm.counterWindow = p->gameObject();
 }
 
-void BuildWindows(const Kit& k, LevelManager& lm, GameObject* root) {
-    MenuTree* timeUp = k.Window("TimeUpWindow", root, "TIME UP", 20);
-    GameObject* window = timeUp->gameObject();
-    auto* tu = window->AddComponent<TimeUpWindowUI>();
-    tu->watchVideoButton = Kit::Label("WatchVideo", window, "Watch a video to continue", 0, 90, 900, 44)->gameObject();
-    Button* pay = k.Action("PAY TO CONTINUE", window, "button_green", 0, 90, 460);
-    pay->onClick.emplace_back(tu, &TimeUpWindowUI::PurchaseContinue);
-    pay->gameObject()->SetActive(false);
-    tu->purchaseButton = pay->gameObject();
-    // The seconds left to choose; when they run out the run ends.
-    tu->counter = Kit::Label("Counter", window, "10", 0, -50, 200, 64)->gameObject()->AddComponent<TryAgainCounter>();
-    k.Action("EXIT", window, "button_orange", -330, -200, lm, &LevelManager::ExitButton);
-    Button* giveUp = k.Action("GIVE UP", window, "button", 0, -200);
-    auto* cancel = giveUp->gameObject()->AddComponent<TryAgainCancelButton>();
-    giveUp->onClick.emplace_back(cancel, &TryAgainCancelButton::OnClick);
-    k.Action("RETRY", window, "button_green", 330, -200, lm, &LevelManager::ReloadButton);
-    lm.timeUpPanel = timeUp;
-
-    MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);
-    k.Action("EXIT", results->gameObject(), "button_orange", -330, -200, lm, &LevelManager::ExitButton);
-    k.Action("RETRY", results->gameObject(), "button_green", 0, -200, lm, &LevelManager::ReloadButton);
-    k.Action("REPLAY", results->gameObject(), "button", 330, -200, lm, &LevelManager::WatchReplayButton);
-    // The next event exists only in a career; a track reload builds the scene again.
-    Button* next = k.Action("NEXT", results->gameObject(), "button_green", 0, -60, lm, &LevelManager::CareerNextButton);
-    GameManager* gm = GameManager::Instance;
-    next->gameObject()->SetActive(gm && gm->isCareerMode());
-    lm.gameOverPanel = results;
-}
-
-// The licence scene's four windows under their manager, which is shown only while one is open.
-// The windows carry their titles; the result window's next button moves on to the next course.
-void BuildLicenseWindows(const Kit& k, LevelManager& lm, GameObject* root) {
-    GameObject* node = Kit::Node("LicenseUI", root);
-    auto* ui = node->AddComponent<LicenseUIManager>();
-    ui->detailWindow = k.Window("CourseDetailWindow", node, "COURSE", 30);
-    ui->resultWindow = k.Window("CourseResultWindow", node, "COURSE OVER", 30);
-    k.Action("NEXT", ui->resultWindow->gameObject(), "button_green", 0, -200, *ui, &LicenseUIManager::NextButtonClicked);
-    ui->licenseFinishedWindow = k.Window("LicenseFinishedWindow", node, "LICENCE PASSED", 30);
-    ui->licenseBonusWindow = k.Window("LicenseBonusWindow", node, "BONUS CAR", 30);
-    node->SetActive(false);
-    lm.licenseUIManager = ui;
-}
-
 void BuildCover(const Kit& k, LevelManager& lm, GameObject* root) {
     Panel* p = Kit::PanelNode("Cover", root, 100, false);
     // Wider than any screen shape, so no edge of the scene shows through.
@@ -195,13 +133,14 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     lm.ingamePanel = ingame->gameObject();
     lm.playingStateUIs = playing;
     lm.replayStateUIs = replay;
-    BuildHud(k, lm, playing);
+    HudBuilder::Build(k, lm, playing);
     BuildSigns(k, lm, playing);
     BuildControls(k, lm, playing);
     BuildReplayGroup(k, lm, replay);
     BuildLights(k, lm, root, startLights);
-    BuildWindows(k, lm, root);
-    BuildLicenseWindows(k, lm, root);
+    ResultsUIBuilder::Build(k, lm, root);
+    PauseUIBuilder::Build(k, lm, root, playing);
+    LicenseUIBuilder::Build(k, lm, root);
     BuildCover(k, lm, root);
     return root;
 }
