@@ -127,10 +127,10 @@ void BuildDetailWindow(const Kit& k, LicenseUIManager& ui, GameObject* node) {
     d->m_grid = grid;
 
     // The chosen course at the right.
-    GameObject* info = Kit::Node("CourseInfo", w, 230, 0);
-    k.Image("Background", info, "panel_light", 0, 50, 500, 380, Color{1, 1, 1, 0.12f}, 1);
-    d->courseName = Kit::Label("CourseName", info, "", 0, 200, 480, 40, 5, kGoldText);
-    d->description = Kit::Label("Description", info, "", 0, 130, 460, 28, 5, kDimText);
+    GameObject* info = Kit::Node("CourseInfo", w, 245, 0);
+    k.Image("Background", info, "panel_light", 0, 50, 470, 380, Color{1, 1, 1, 0.12f}, 1);
+    d->courseName = Kit::Label("CourseName", info, "", 0, 200, 450, 40, 5, kGoldText);
+    d->description = Kit::Label("Description", info, "", 0, 130, 440, 28, 5, kDimText);
     d->score = Kit::Label("Score", info, "", -40, 130, 300, 48);
     d->success = k.Image("Passed", info, "check", 150, 130, 64, 64, Color::white(), 4)->gameObject();
     CupTime(k, info, "cup_gold", "GoldTime", 40, d->goldCupScore);
@@ -266,8 +266,8 @@ void BuildBonusWindow(const Kit& k, LicenseUIManager& ui, GameObject* node, Leve
     GameObject* parent = GameObject::Create("BonusCarParent", stage->transform());
     b->bonusCarParent = parent->transform();
     GameObject* eye = GameObject::Create("BonusCarCamera", stage->transform());
-    eye->transform()->setLocalPosition({0, 1.6f, -6.5f});
-    eye->transform()->setLocalRotation(Quaternion::Euler(8, 0, 0));
+    eye->transform()->setLocalPosition({0, 1.4f, -5.4f});
+    eye->transform()->setLocalRotation(Quaternion::Euler(6, 0, 0));
     auto* cam = eye->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color{0.16f, 0.2f, 0.3f, 1};

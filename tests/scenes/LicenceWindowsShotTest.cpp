@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/GameData.h"
 #include "foundation/License.h"
+#include "foundation/LicenseCourseObj.h"
 #include "foundation/LicenseDB.h"
 #include "race/LicenseManager.h"
 #include "race/LicenseUIManager.h"
@@ -57,26 +58,29 @@ protected:
 
 TEST_P(LicenceWindowsShotTest, EachWindowShowsItsButtonsOnScreen) {
     LicenseManager* manager = level->licenseManager.get();
-    Wait(1.5);
+    Wait(4.5);  // the race's cover has faded
     Image detail = Shot("detail");
-    EXPECT_TRUE(Green(UiPixel(detail, 180, -200))) << "the go button";
+    EXPECT_TRUE(Green(UiPixel(detail, 180, -200 + 40))) << "the go button";
 
-    level->Data->lapTimer = 29.4f;
+    level->SelectAndStartCourse(manager->currentCourseObj.get());
+    Frames(2);
+    ASSERT_NE(level->Data, nullptr);
+    level->Data->lapTimer = level->Data->gameTime = 29.4f;
     level->Data->money = 2500;
     manager->CourseFinished(level->Data->ModeScore(), true, CupType::Gold, true, false);
     Wait(2.5);
     Image result = Shot("result");
-    EXPECT_TRUE(Green(UiPixel(result, 0, -200))) << "the next button";
+    EXPECT_TRUE(Green(UiPixel(result, 0, -200 + 40))) << "the next button";
 
     manager->LicensePassed();
     Wait(1.5);
     Image passed = Shot("passed");
-    EXPECT_TRUE(Green(UiPixel(passed, 180, -200))) << "the bonus car button";
+    EXPECT_TRUE(Green(UiPixel(passed, 180, -200 + 40))) << "the bonus car button";
 
     level->licenseUIManager->OpenLicenseBonus();
     Wait(1.5);
     Image bonus = Shot("bonus");
-    EXPECT_TRUE(Green(UiPixel(bonus, 0, -200))) << "the claim button";
+    EXPECT_TRUE(Green(UiPixel(bonus, 0, -200 + 40))) << "the claim button";
     // The car stands in the middle of its picture, over the stage's plain background.
     const uint8_t* car = UiPixel(bonus, 0, 40);
     const uint8_t* empty = UiPixel(bonus, -260, 180);
