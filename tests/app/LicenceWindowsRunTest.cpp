@@ -95,6 +95,18 @@ TEST_F(LicenceWindowsRun, TheResultThePassedWindowAndBackToTheCourses) {
     for (int i = 1; i <= 6; ++i) EXPECT_TRUE(ui.count("CourseTile_" + std::to_string(i))) << i;
     EXPECT_FALSE(ui.count("CourseTile_7"));
     EXPECT_TRUE(ui.count("CourseGo") && ui.count("CourseDemo"));
+
+    // Go drives the chosen course again (the race's time box shows), the demonstration replays
+    // it (under the demonstration's title): either way the windows leave.
+    const struct { const char* button; const char* widget; const char* text; } presses[] = {
+        {"CourseGo", "TotalTime", nullptr}, {"CourseDemo", "Title", "DEMO"}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.button);
+        ui = Run({{next, "CourseNext"}, {next + 4, "LicenseFinishedBack"}, {next + 8, p.button}}, next + 10);
+        EXPECT_FALSE(ui.count("CourseGo") || ui.count("CourseTile_1"));
+        ASSERT_TRUE(ui.count(p.widget));
+        if (p.text) EXPECT_EQ(ui[p.widget], p.text);
+    }
 }
 
 // Next, the bonus car's window with the car's name, and the claim: the game returns to the

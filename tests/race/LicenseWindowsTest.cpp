@@ -366,4 +366,8 @@ TEST_F(LicenseWindowsTest, TheDemoButtonPlaysTheRecordedRun) {
     ASSERT_NE(level->Player, nullptr);
     EXPECT_TRUE(level->Player->demo);
     EXPECT_FALSE(UI()->gameObject()->activeSelf());
+    Frames(2);
+    Go();
+    Frames(100);  // 2 s of the run at 10 m/s
+    EXPECT_GT(level->CarTransform()->position().z - StartOf(0).z, 10.0f) << "the car follows the recorded run";
 }
