@@ -137,10 +137,9 @@ void BuildDetailWindow(const Kit& k, LicenseUIManager& ui, GameObject* node) {
     CupTime(k, info, "cup_silver", "SilverTime", -30, d->silverCupScore);
     CupTime(k, info, "cup_bronze", "BronzeTime", -100, d->bronzeCupScore);
 
-    Button* demo = NamedAction(k, "CourseDemo", "DEMO", w, "button_orange", -180, -200, *d,
-                               &LicenseCourseDetailWindow::DemoButtonClicked, 280);
     // The demonstration button finds its window by itself.
-    demo->onClick.clear();
+    Button* demo = k.Action("DEMO", w, "button_orange", -180, -200, 280);
+    demo->gameObject()->setName("CourseDemo");
     auto* demoButton = demo->gameObject()->AddComponent<LicenseDemoButton>();
     demo->onClick.emplace_back(demoButton, &LicenseDemoButton::OnClick);
     NamedAction(k, "CourseGo", "GO", w, "button_green", 180, -200, *d, &LicenseCourseDetailWindow::GoButtonClicked, 280);

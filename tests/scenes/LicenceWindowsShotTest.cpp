@@ -72,6 +72,12 @@ TEST_P(LicenceWindowsShotTest, EachWindowShowsItsButtonsOnScreen) {
     Image result = Shot("result");
     EXPECT_TRUE(Green(UiPixel(result, 0, -200 + 40))) << "the next button";
 
+    // The course list again: the passed course with its time, cup and passed mark.
+    level->licenseUIManager->OpenCourseDetail(manager->currentCourseObj.get());
+    Wait(1.5);
+    Image played = Shot("detail_passed");
+    EXPECT_TRUE(Green(UiPixel(played, 180, -200 + 40))) << "the go button";
+
     manager->LicensePassed();
     Wait(1.5);
     Image passed = Shot("passed");
