@@ -3,65 +3,56 @@
 #include "engine/core/GameObject.h"
 #include "foundation/AudioController.h"
 #include "foundation/LicenseCourseObj.h"
-#include "foundation/MenuTree.h"
 #include "race/LevelManager.h"
+#include "race/LicenseBonusWindow.h"
+#include "race/LicenseCourseDetailWindow.h"
+#include "race/LicenseCourseResultWindow.h"
+#include "race/LicenseFinishedWindow.h"
 
-// The course detail window zooms in from large and leaves growing; the other three grow in
-// from small and leave shrinking.
-namespace {
-void Close(MenuTree* window, bool kucult) {
-    if (window && window->isOpen()) window->Close(kucult);
-}
-void HideNow(MenuTree* window) {
-    if (window) window->gameObject()->SetActive(false);
-}
-}  // namespace
-
-void LicenseUIManager::OpenCourseDetail(LicenseCourseObj* obj) {
+void LicenseUIManager::Show(Window w, LicenseCourseObj* obj) {
     gameObject()->SetActive(true);
     Reset();
-    if (detailWindow) detailWindow->Open(true);
-    open = Window::CourseDetail;
+    open = w;
     shownCourse = obj;
+}
+
+void LicenseUIManager::OpenCourseDetail(LicenseCourseObj* obj) {
+    Show(Window::CourseDetail, obj);
+    if (detailWindow) detailWindow->Open(obj);
     if (AudioController* audio = AudioController::Instance) audio->DecreaseLevelSoundtrackVolume(false, 0.1f);
 }
 
 void LicenseUIManager::OpenCourseResult(LicenseCourseObj* obj) {
-    gameObject()->SetActive(true);
-    Reset();
-    if (resultWindow) resultWindow->Open(false);
-    open = Window::CourseResult;
-    shownCourse = obj;
+    Show(Window::CourseResult, obj);
+    if (resultWindow) resultWindow->Open(obj);
 }
 
 void LicenseUIManager::OpenLicenseFinish(LicenseCourseObj* obj) {
-    gameObject()->SetActive(true);
-    Reset();
-    if (licenseFinishedWindow) licenseFinishedWindow->Open(false);
-    open = Window::LicenseFinish;
-    shownCourse = obj;
+    Show(Window::LicenseFinish, obj);
+    if (licenseFinishedWindow) licenseFinishedWindow->Open(obj);
 }
 
 void LicenseUIManager::OpenLicenseBonus() {
-    gameObject()->SetActive(true);
-    Reset();
-    if (licenseBonusWindow) licenseBonusWindow->Open(false);
-    open = Window::LicenseBonus;
-    shownCourse = nullptr;
+    // Without a bonus car the licence-passed window stays as it is.
+    if (!LicenseBonusWindow::BonusTemplate()) return;
+    Show(Window::LicenseBonus, nullptr);
+    if (licenseBonusWindow) licenseBonusWindow->Open();
 }
 
 void LicenseUIManager::Reset() {
-    Close(detailWindow.get(), false);
-    Close(resultWindow.get(), true);
-    Close(licenseFinishedWindow.get(), true);
-    Close(licenseBonusWindow.get(), true);
+    if (detailWindow) detailWindow->Close();
+    if (resultWindow) resultWindow->Close();
+    if (licenseFinishedWindow) licenseFinishedWindow->Close();
+    if (licenseBonusWindow) licenseBonusWindow->Close();
     open = Window::None;
     shownCourse = nullptr;
 }
 
 void LicenseUIManager::Hide() {
-    for (MenuTree* window : {detailWindow.get(), resultWindow.get(), licenseFinishedWindow.get(), licenseBonusWindow.get()})
-        HideNow(window);
+    if (detailWindow) detailWindow->Hide();
+    if (resultWindow) resultWindow->Hide();
+    if (licenseFinishedWindow) licenseFinishedWindow->Hide();
+    if (licenseBonusWindow) licenseBonusWindow->Hide();
     open = Window::None;
     shownCourse = nullptr;
     gameObject()->SetActive(false);

@@ -499,19 +499,19 @@ TEST_F(LicenseCourseTest, ACourseChangeTakesAtMostTwentyMilliseconds) {
 // The licence windows' manager opens exactly one window at a time and hides them all; without
 // windows it keeps the same state.
 TEST_F(LicenseCourseTest, TheLicenceWindowsOpenOneAtATime) {
-    LicenseObj* lic = AddLicense(VehicleClass::Rally2WD, "B", {Mission::Drive});
+    LicenseObj* lic = AddLicense(VehicleClass::Rally2WD, "B", {Mission::Drive}, gm->defaultVehicle());
     OpenScene(lic, 0);
     LicenseUIManager* ui = UI();
     GameObject* bare = GameObject::Create("BareLicenseUI");
     auto* none = bare->AddComponent<LicenseUIManager>();
     struct Row {
         LicenceWindow window;
-        Ref<MenuTree> LicenseUIManager::*field;
+        bool (*isOpen)(const LicenseUIManager&);
     };
-    const Row rows[] = {{LicenceWindow::CourseResult, &LicenseUIManager::resultWindow},
-                        {LicenceWindow::LicenseBonus, &LicenseUIManager::licenseBonusWindow},
-                        {LicenceWindow::LicenseFinish, &LicenseUIManager::licenseFinishedWindow},
-                        {LicenceWindow::CourseDetail, &LicenseUIManager::detailWindow}};
+    const Row rows[] = {{LicenceWindow::CourseResult, [](const LicenseUIManager& m) { return m.resultWindow->isOpen(); }},
+                        {LicenceWindow::LicenseBonus, [](const LicenseUIManager& m) { return m.licenseBonusWindow->isOpen(); }},
+                        {LicenceWindow::LicenseFinish, [](const LicenseUIManager& m) { return m.licenseFinishedWindow->isOpen(); }},
+                        {LicenceWindow::CourseDetail, [](const LicenseUIManager& m) { return m.detailWindow->isOpen(); }}};
     for (const Row& row : rows) {
         for (LicenseUIManager* m : {ui, none}) {
             m->Hide();
@@ -525,10 +525,10 @@ TEST_F(LicenseCourseTest, TheLicenceWindowsOpenOneAtATime) {
             EXPECT_TRUE(m->gameObject()->activeSelf());
             EXPECT_EQ(m->open, row.window);
         }
-        for (const Row& other : rows) EXPECT_EQ((ui->*other.field)->isOpen(), other.window == row.window);
+        for (const Row& other : rows) EXPECT_EQ(other.isOpen(*ui), other.window == row.window);
     }
     ui->Hide();
-    for (const Row& other : rows) EXPECT_FALSE((ui->*other.field)->isOpen());
+    for (const Row& other : rows) EXPECT_FALSE(other.isOpen(*ui));
     EXPECT_EQ(ui->open, LicenceWindow::None);
 }
 

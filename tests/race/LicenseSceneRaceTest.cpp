@@ -15,6 +15,10 @@
 #include "foundation/LicenseDB.h"
 #include "foundation/UserLicense.h"
 #include "race/LicenseManager.h"
+#include "race/LicenseBonusWindow.h"
+#include "race/LicenseCourseDetailWindow.h"
+#include "race/LicenseCourseResultWindow.h"
+#include "race/LicenseFinishedWindow.h"
 #include "race/LicenseUIManager.h"
 #include "tests/race/LevelFixture.h"
 
