@@ -1,6 +1,18 @@
 #include "race/OptionsIngame.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/HitBox.h"
+
+namespace {
+// A tab button may not be awake yet while the panel wakes: its touch box is set directly then,
+// and the button takes its look from it when it wakes.
+void SetInteractable(Button* b, bool on) {
+    if (!b) return;
+    if (b->isActiveAndEnabled()) b->setIsEnabled(on);
+    else if (HitBox* box = b->GetComponent<HitBox>()) box->setEnabled(on);
+    else b->setEnabled(on);
+}
+}  // namespace
 
 void OptionsIngame::OnEnable() {
     onButton1Click = BoundCall(this, &OptionsIngame::OnButton1);
@@ -20,8 +32,8 @@ void OptionsIngame::OnButton1() { Show(button1.get(), button2.get(), panel1.get(
 void OptionsIngame::OnButton2() { Show(button2.get(), button1.get(), panel2.get(), panel1.get()); }
 
 void OptionsIngame::Show(Button* current, Button* other, GameObject* shown, GameObject* hidden) {
-    if (current) current->setIsEnabled(false);
-    if (other) other->setIsEnabled(true);
+    SetInteractable(current, false);
+    SetInteractable(other, true);
     if (hidden) hidden->SetActive(false);
     if (shown) shown->SetActive(true);
 }

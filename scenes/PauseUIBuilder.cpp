@@ -30,7 +30,9 @@ using Kit = UIKit;
 constexpr int kEdgeX = UIKit::kEdgeX;
 constexpr int kTopY = UIKit::kTopY;
 constexpr int kPauseSize = 110;
+// The pause and options panels darken the race; the tap-to-play panel lets the HUD show through.
 const Color kDim{0, 0, 0, 0.6f};
+const Color kTapDim{0, 0, 0, 0.3f};
 
 // The click of every button here, through the player's UI-sound option.
 PlayUISound* ClickSound(Button* b) {
@@ -77,6 +79,7 @@ struct PausePanel {
 // Continue and options switch panels (wired by the caller); restart and exit are the level's.
 PausePanel BuildPausePanel(const Kit& k, GameObject* overlay, LevelManager& lm) {
     GameObject* go = Kit::Node("PausePanel", overlay, 0, 0, false);
+    k.Image("Dim", go, "white", 0, 0, 4000, 1200, kDim, -1);
     k.Image("Background", go, "panel", 0, 0, 700, 680, Color{1, 1, 1, 0.95f});
     Kit::Label("Title", go, "PAUSED", 0, 250, 640, 80);
     Button* resume = Named(k.Action("CONTINUE", go, "button_green", 0, 120, 460), "PauseContinue");
@@ -114,6 +117,7 @@ GameObject* BuildOptionsPanel(const Kit& k, GameObject* overlay) {
     GameObject* go = Kit::Node("OptionsPanel", overlay, 0, 0, false);
     // Hooks the sound widgets to the game manager while open; saves the options on closing.
     go->AddComponent<OptionsController>();
+    k.Image("Dim", go, "white", 0, 0, 4000, 1200, kDim, -1);
     k.Image("Background", go, "panel", 0, 0, 1000, 720, Color{1, 1, 1, 0.95f});
     Kit::Label("Title", go, "OPTIONS", 0, 290, 900, 72);
     auto* tabs = go->AddComponent<OptionsIngame>();
@@ -136,7 +140,7 @@ GameObject* BuildOptionsPanel(const Kit& k, GameObject* overlay) {
 // A full-screen tap target above the returning HUD, with its hint.
 Button* BuildTapToPlay(const Kit& k, GameObject* overlay) {
     GameObject* go = Kit::Node("TapToPlayPanel", overlay, 0, 0, false);
-    Sprite* target = k.Image("TapToPlay", go, "white", 0, 0, 4000, 1200, Color{0, 0, 0, 0.25f}, 1);
+    Sprite* target = k.Image("TapToPlay", go, "white", 0, 0, 4000, 1200, kTapDim, 1);
     target->gameObject()->AddComponent<HitBox>();
     target->ResizeCollider();
     Button* b = target->gameObject()->AddComponent<Button>();
@@ -151,7 +155,6 @@ void PauseUIBuilder::Build(const UIKit& k, LevelManager& lm, GameObject* root, G
     // Above the HUD and the results, below the fade cover.
     Panel* p = Kit::PanelNode("PauseOverlay", root, 40, false);
     GameObject* overlay = p->gameObject();
-    k.Image("Dim", overlay, "white", 0, 0, 4000, 1200, kDim);
     BuildPauseButton(k, playing, overlay);
 
     const PausePanel pause = BuildPausePanel(k, overlay, lm);
