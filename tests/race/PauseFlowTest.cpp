@@ -218,11 +218,14 @@ TEST_F(PauseFlowTest, BackKeyOnAClosingButtonIsAClickWithItsSound) {
         b->panel = Make("Panel");
         rows.push_back({self, b->panel.get(), b});
     }
+    Input::Install();
     Frames(1);
-    Input::SetKey(BackKey::kName, true);
+    // Down after the input poll, as a device would; one frame long.
+    const int hook = Engine::Get().AddHook(EnginePhase::PollInput, [] { Input::SetKey(BackKey::kName, true); }, -10);
     Frames(1);
+    Engine::Get().RemoveHook(hook);
     Input::SetKey(BackKey::kName, false);
-    Frames(2);
+    Frames(40);  // past the key's rest: a latched press would be taken again
     EXPECT_TRUE(rows[0].self->activeSelf()) << "not a closing button";
     EXPECT_FALSE(rows[0].panel->activeSelf());
     const int closed = !rows[1].self->activeSelf() + !rows[2].self->activeSelf();

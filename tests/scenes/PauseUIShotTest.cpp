@@ -1,6 +1,6 @@
 // The race's pause overlay drawn offscreen over a real track at 16:9 and 4:3, driven by taps
-// through the touch router: the pause panel, the options panel on its first tab, a control
-// scheme chosen, back, continue and the tap to play. Written to pause_ui_*.png in the build
+// through the touch router and the back key: the pause panel, the options panel on its first
+// tab, a control scheme chosen, back, continue and the tap to play. Written to pause_ui_*.png in the build
 // directory for a person to judge.
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 
 #include "ShotHelpers.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/HitBox.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/TouchInputBridge.h"
 #include "engine/ui/TouchRouter.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetTools.h"
+#include "foundation/BackKey.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "tests/scenes/SceneFixture.h"
@@ -59,6 +62,14 @@ protected:
         ASSERT_TRUE(TouchInputBridge::Tap(name));
         Frames(10);
     }
+    /// One frame in which the back key goes down (after the input poll, as a device would).
+    void PressEscape() {
+        Input::Install();
+        const int hook = Engine::Get().AddHook(EnginePhase::PollInput, [] { Input::SetKey(BackKey::kName, true); }, -10);
+        Frames(1);
+        Engine::Get().RemoveHook(hook);
+        Input::SetKey(BackKey::kName, false);
+    }
     void Shot(const std::string& what) const {
         const auto [w, h] = GetParam();
         ASSERT_TRUE(RenderSystem::WriteScreenshot(ShotPath("pause_ui_", what, w, h)));
@@ -96,7 +107,17 @@ TEST_P(PauseUIShotTest, PauseOptionsAndTapToPlayThroughTheirButtons) {
 
     Tap("OptionsTabSound");
     EXPECT_EQ(Active("Control_Manual"), nullptr) << "the controls tab hides";
-    Tap("OptionsTabControls");
+    // The back key closes the options like their back button, with its click.
+    int clicks = 0;
+    WidgetTools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>&, float, float) { ++clicks; });
+    PressEscape();
+    Frames(2);
+    WidgetTools::SetSoundPlayer({});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(Active("PauseContinue"), nullptr) << "back on the pause panel";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Tap("PauseOptions");
+    EXPECT_NE(Active("Control_Manual"), nullptr) << "the options open on their first tab again";
     Tap("Control_Manual");
     EXPECT_EQ(gm->options.ctrl, Control::Manual);
     Tap("OptionsBack");
