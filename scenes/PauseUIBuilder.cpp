@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HitBox.h"
 #include "engine/ui/Panel.h"
@@ -84,8 +85,18 @@ PausePanel BuildPausePanel(const Kit& k, GameObject* overlay, LevelManager& lm) 
     Kit::Label("Title", go, "PAUSED", 0, 250, 640, 80);
     Button* resume = Named(k.Action("CONTINUE", go, "button_green", 0, 120, 460), "PauseContinue");
     Button* options = Named(k.Action("OPTIONS", go, "button", 0, 0, 460), "PauseOptions");
-    Named(k.Action("RESTART", go, "button", 0, -120, lm, &LevelManager::ReloadButton, 460), "PauseRestart");
-    Named(k.Action("EXIT TO MENU", go, "button_orange", 0, -240, lm, &LevelManager::ExitButton, 460), "PauseExit");
+    // Leaving ends the pause first: the clock runs again, so the level's scene change (a delay
+    // in scaled seconds) comes, and no freeze still pending from this pause acts.
+    Ref<LevelManager> level(&lm);
+    const BoundCall endPause([level] {
+        if (LevelManager* l = level.get()) ++l->pauseGeneration;
+        Time::setTimeScale(1);
+    });
+    Button* restart = Named(k.Action("RESTART", go, "button", 0, -120, 460), "PauseRestart");
+    Button* exit = Named(k.Action("EXIT TO MENU", go, "button_orange", 0, -240, 460), "PauseExit");
+    for (Button* b : {restart, exit}) b->onClick.push_back(endPause);
+    restart->onClick.emplace_back(&lm, &LevelManager::ReloadButton);
+    exit->onClick.emplace_back(&lm, &LevelManager::ExitButton);
     return {go, resume, options};
 }
 

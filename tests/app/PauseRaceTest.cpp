@@ -148,3 +148,27 @@ TEST_F(PauseRace, UiDumpsShowEachPanelInTurnWhileTheClockStands) {
     EXPECT_GT(resumed - paused, 0.4f) << "the race runs again after the tap";
     EXPECT_EQ(SavedControl(run_.dir / "profile"), Control::Manual);
 }
+
+// Restart and exit on the pause panel leave the frozen race: the restart races the track again
+// to its end (its report is written), the exit lands on the main menu.
+TEST_F(PauseRace, RestartAndExitLeaveThePausedRace) {
+    const struct {
+        const char* button;
+        bool raced;
+        const char* landsOn;
+    } cases[] = {{"PauseRestart", true, "EXIT"}, {"PauseExit", false, "PlayButton"}};
+    for (const auto& c : cases) {
+        const std::string script = std::string("0 key_down Up\n20 tap PauseButton\n22 tap ") + c.button + "\n";
+        const fs::path dump = run_.dir / (std::string(c.button) + ".json");
+        nlohmann::json report;
+        run_.Race("career:Clubman/Clubman1", script, report, run_.dir / c.button, {"--ui-dump", dump.string()});
+        EXPECT_EQ(report.is_object(), c.raced) << c.button << "\n" << run_.reportText;
+        if (c.raced) EXPECT_EQ(report["completed"], true) << run_.reportText;
+        const auto ui = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
+        ASSERT_TRUE(ui.is_object()) << c.button;
+        std::set<std::string> names;
+        for (const auto& w : ui["widgets"]) names.insert(w["name"].get<std::string>());
+        EXPECT_TRUE(names.count(c.landsOn)) << c.button << " did not land on " << c.landsOn;
+        EXPECT_FALSE(names.count("PauseContinue")) << c.button << " left the pause panel up";
+    }
+}
