@@ -42,6 +42,7 @@ PlayUISound* ClickSound(Button* b) {
     return s;
 }
 
+// A stable object name for taps and UI dumps, and the click.
 Button* Named(Button* b, const char* name) {
     b->gameObject()->setName(name);
     ClickSound(b);
