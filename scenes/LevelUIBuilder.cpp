@@ -13,6 +13,7 @@
 #include "engine/ui/TouchRouter.h"
 #include "foundation/MenuTree.h"
 #include "foundation/ScaleTweener.h"
+#include "race/CheckpointMarker.h"
 #include "race/CounterUI.h"
 #include "race/DriftPanelUI.h"
 #include "race/FrenVurgula.h"
@@ -115,6 +116,19 @@ void BuildPlayerLabel(const Kit& k, GameObject* playing) {
     follow->fixedPos = parked->transform();
 }
 
+// In the arena an arrow hangs over the checkpoint to reach, wherever it is on the screen.
+void BuildCheckpointMarker(const Kit& k, LevelManager& lm, GameObject* playing) {
+    if (!lm.checkpointObj) return;
+    GameObject* marker = Kit::Node("CheckpointMarker", playing);
+    GameObject* arrow = Kit::Node("Arrow", marker, 0, 40, false);
+    k.Image("Shadow", arrow, "arrow_down", 3, -3, 60, 46, Color{0, 0, 0, 0.35f}, 0);
+    k.Image("Face", arrow, "arrow_down", 0, 0, 60, 46, Color{1, 0.85f, 0.2f, 0.95f}, 1);
+    // The point it hangs from: just over the checkpoint's arch.
+    GameObject* top = GameObject::Create("MarkerPoint", lm.checkpointObj.get());
+    top->transform()->setLocalPosition({0, 6.8f, 0});
+    marker->AddComponent<CheckpointMarker>()->target = top->transform();
+}
+
 void BuildReplayGroup(const Kit& k, LevelManager& lm, GameObject* replay) {
     k.Image("Badge", replay, "button_red", 0, kTopY - 60, 300, 80);
     TextLabel* title = Kit::Label("Title", replay, "REPLAY", 0, kTopY - 60, 280, 52);
@@ -170,6 +184,7 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     BuildSigns(k, lm, playing);
     BuildControls(k, lm, playing);
     BuildPlayerLabel(k, playing);
+    BuildCheckpointMarker(k, lm, playing);
     BuildReplayGroup(k, lm, replay);
     BuildLights(k, lm, root, startLights);
     ResultsUIBuilder::Build(k, lm, root);

@@ -12,6 +12,7 @@
 #include "engine/ui/ScreenRoot.h"
 #include "foundation/Delegates.h"
 #include "foundation/ScaleTweener.h"
+#include "race/CheckpointMarker.h"
 #include "race/FrenVurgula.h"
 #include "race/GameManager.h"
 #include "race/Intro.h"
@@ -246,6 +247,24 @@ TEST_F(FollowLabelTest, FollowObjectWithoutTargetDisablesItself) {
     EXPECT_EQ(log.Count(kNoTarget), 1);
     EXPECT_FALSE(f->enabled());
     EXPECT_EQ(f->shownCalls + f->hiddenCalls, 0);
+}
+
+TEST_F(FollowLabelTest, CheckpointMarkerWaitsForTheCheckpointToBePlaced) {
+    GameObject* checkpoint = GameObject::Create("Checkpoint");
+    checkpoint->transform()->setPosition({0, 0, 20});
+    GameObject* top = GameObject::Create("MarkerPoint", checkpoint->transform());
+    checkpoint->SetActive(false);
+    GameObject* marker = GameObject::Create("Marker", ui->transform());
+    GameObject* arrow = GameObject::Create("Arrow", marker->transform());
+    marker->AddComponent<CheckpointMarker>()->target = top->transform();
+    Frames(3);
+    EXPECT_FALSE(arrow->activeSelf()) << "on screen, but not placed yet";
+    checkpoint->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(arrow->activeSelf());
+    checkpoint->transform()->setPosition({0, 0, -20});
+    Frames(1);
+    EXPECT_FALSE(arrow->activeSelf()) << "behind the car's camera";
 }
 
 TEST_F(FollowLabelTest, ShortRecoveryDuringALongFadeReplacesIt) {
