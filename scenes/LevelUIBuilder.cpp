@@ -108,9 +108,9 @@ void BuildPlayerLabel(const Kit& k, GameObject* playing) {
     GameObject* parked = Kit::Node("PlayerLabelParking", playing, 0, kTopY + 300);
     GameObject* label = Kit::Node("PlayerLabel", playing, 0, kTopY + 300);
     GameObject* badge = Kit::Node("Badge", label, 0, 45);  // its pointer just above the roof
-    k.Image("Pill", badge, "panel_light", 0, 0, 120, 52, Color{1, 1, 1, 0.8f});
-    Kit::Label("Text", badge, "YOU", 0, 0, 110, 34, 6, UIKit::kDarkText);
-    k.Image("Pointer", badge, "arrow_down", 0, -42, 34, 26, Color{1, 0.85f, 0.2f, 0.9f}, 6);
+    k.Image("YouBadge", badge, "panel_light", 0, 0, 120, 52, Color{1, 1, 1, 0.8f});
+    Kit::Label("YouText", badge, "YOU", 0, 0, 110, 34, 6, UIKit::kDarkText);
+    k.Image("YouPointer", badge, "arrow_down", 0, -42, 34, 26, Color{1, 0.85f, 0.2f, 0.9f}, 6);
     auto* follow = label->AddComponent<UIFollowTarget>();
     follow->targetName = CarParts::FrontViewPos;  // the top of the windscreen
     follow->fixedPos = parked->transform();
@@ -121,8 +121,8 @@ void BuildCheckpointMarker(const Kit& k, LevelManager& lm, GameObject* playing) 
     if (!lm.checkpointObj) return;
     GameObject* marker = Kit::Node("CheckpointMarker", playing);
     GameObject* arrow = Kit::Node("Arrow", marker, 0, 40, false);
-    k.Image("Shadow", arrow, "arrow_down", 3, -3, 60, 46, Color{0, 0, 0, 0.35f}, 0);
-    k.Image("Face", arrow, "arrow_down", 0, 0, 60, 46, Color{1, 0.85f, 0.2f, 0.95f}, 1);
+    k.Image("CheckpointArrowShadow", arrow, "arrow_down", 3, -3, 60, 46, Color{0, 0, 0, 0.35f}, 0);
+    k.Image("CheckpointArrow", arrow, "arrow_down", 0, 0, 60, 46, Color{1, 0.85f, 0.2f, 0.95f}, 1);
     // The point it hangs from: just over the checkpoint's arch.
     GameObject* top = GameObject::Create("MarkerPoint", lm.checkpointObj.get());
     top->transform()->setLocalPosition({0, 6.8f, 0});

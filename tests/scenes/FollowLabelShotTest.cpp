@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/ScreenRoot.h"
+#include "foundation/ScaleTweener.h"
+#include "race/FrenVurgula.h"
 #include "race/UIFollowTarget.h"
 #include "tests/race/LevelFixture.h"
 
@@ -41,6 +43,16 @@ TEST_P(FollowLabelShotTest, MarkerSitsOverThePlayersCar) {
     LevelManager* lm = LevelManager::Instance;
     ASSERT_NE(lm, nullptr);
     ASSERT_NE(lm->CarTransform(), nullptr);
+    // Every control layout's brake button carries the brake-zone pulse, played only by the hint.
+    ASSERT_EQ(lm->controls.size(), 4u);
+    for (const auto& layout : lm->controls) {
+        Transform* brake = layout->transform()->Find("btn_brake");
+        ASSERT_NE(brake, nullptr);
+        EXPECT_NE(brake->gameObject()->GetComponent<FrenVurgula>(), nullptr);
+        ScaleTweener* pulse = brake->gameObject()->GetComponent<ScaleTweener>();
+        ASSERT_NE(pulse, nullptr);
+        EXPECT_TRUE(pulse->manual);
+    }
     UIFollowTarget* label = nullptr;
     for (UIFollowTarget* f : GameObject::FindObjectsOfType<UIFollowTarget>()) label = f;
     ASSERT_NE(label, nullptr);
