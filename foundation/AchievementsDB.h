@@ -13,4 +13,9 @@ public:
 
     /// Clears the completion flags, takes each achievement's id from its platform id and indexes it.
     void Init();
+    /// Appends an achievement whose id is not listed yet (logged); a listed id changes nothing.
+    void AddAchievementIfNotExist(const Achievement& achievement);
+
+private:
+    void Index();
 };

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LayerMask.h"
+#include "foundation/AchievementContent.h"
 #include "foundation/CareerContent.h"
 #include "foundation/ContentReader.h"
+#include "foundation/DailyRewardContent.h"
 #include "foundation/LicenseContent.h"
 #include "foundation/LicenseDemoContent.h"
 
@@ -445,9 +447,14 @@ ContentFiles ContentLoader::ReadFiles(const std::string& contentDir) {
     files.settings = ReadJsonFile(contentDir, kSettingsFile);
     files.career = ReadJsonFile(contentDir, CareerContent::kFile);
     files.licenses = ReadJsonFile(contentDir, LicenseContent::kFile);
-    // The demonstration runs are optional: a content dir without them has courses without runs.
-    if (std::filesystem::exists(std::filesystem::path(contentDir) / LicenseDemoContent::kFile))
-        files.licenseDemos = ReadJsonFile(contentDir, LicenseDemoContent::kFile);
+    // Optional files: without demonstration runs the courses have none, without the
+    // achievement and daily-reward catalogues those lists are empty.
+    auto optional = [&](nlohmann::json& out, const char* file) {
+        if (std::filesystem::exists(std::filesystem::path(contentDir) / file)) out = ReadJsonFile(contentDir, file);
+    };
+    optional(files.licenseDemos, LicenseDemoContent::kFile);
+    optional(files.achievements, AchievementContent::kFile);
+    optional(files.dailyRewards, DailyRewardContent::kFile);
     return files;
 }
 
@@ -475,9 +482,8 @@ AllSettings ContentLoader::Build(const ContentFiles& files) {
     assets.careerDB = CareerContent::Read(files.career, cat);
     assets.licenseDB = LicenseContent::Read(files.licenses, cat);
     if (!files.licenseDemos.is_null()) LicenseDemoContent::Read(files.licenseDemos, *assets.licenseDB);
-    // Filled by the achievement and daily-reward content when it exists.
-    assets.achievementsDB = std::make_unique<AchievementsDB>();
-    assets.dailyRewardsDB = std::make_unique<DailyRewardsDB>();
+    assets.achievementsDB = AchievementContent::Read(files.achievements, *assets.careerDB);
+    assets.dailyRewardsDB = DailyRewardContent::Read(files.dailyRewards, cat);
     return settings;
 }
 

@@ -16,6 +16,7 @@ using LayerNames = std::array<std::string, 32>;
 struct ContentFiles {
     nlohmann::json settings, vehicles, tracks, modes, career, licenses;
     nlohmann::json licenseDemos;  // null when the content has no demonstration runs
+    nlohmann::json achievements, dailyRewards;  // null when the content has none
 };
 
 /// Loads the designer data under content/ into typed records. Any bad value (wrong type,
@@ -25,7 +26,8 @@ class ContentLoader {
 public:
     /// Reads settings.json, vehicles.json, tracks.json and modes.json of contentDir. The
     /// databases are not indexed yet (GameSettings::AssetsInit does that once per process);
-    /// career, licence, achievement and daily-reward databases are present and empty.
+    /// career, licence, achievement and daily-reward databases are present (the last two empty
+    /// when their optional files are missing).
     static AllSettings LoadAll(const std::string& contentDir);
     /// Reads and parses the four catalogue files without building records.
     static ContentFiles ReadFiles(const std::string& contentDir);

@@ -16,6 +16,8 @@ void Intro::OnEnable() {
 
 void Intro::FadeOut(float wait, float length) {
     Timing::KillCoroutines(handle_);
+    // The previous fade's alpha tween would carry on from where it is: stop it first.
+    if (auto* tween = gameObject()->GetComponent<AlphaAnimation>()) tween->Stop();
     if (Panel* p = panel()) p->setAlpha(1);
     handle_ = Timing::RunCoroutine(Calis(wait, length), gameObject());
 }

@@ -12,8 +12,11 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TouchRouter.h"
 #include "foundation/MenuTree.h"
+#include "foundation/ScaleTweener.h"
+#include "race/CheckpointMarker.h"
 #include "race/CounterUI.h"
 #include "race/DriftPanelUI.h"
+#include "race/FrenVurgula.h"
 #include "race/GameManager.h"
 #include "race/HUDText.h"
 #include "race/Intro.h"
@@ -22,11 +25,13 @@
 #include "race/TimeUpWindowUI.h"
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
+#include "race/UIFollowTarget.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/LicenseUIBuilder.h"
 #include "scenes/PauseUIBuilder.h"
 #include "scenes/ResultsUIBuilder.h"
 #include "scenes/UIKit.h"
+#include "vehicles/car/CarParts.h"
 #include "vehicles/controls/ControlButton.h"
 #include "vehicles/replay/ReplayStateUI.h"
 
@@ -63,6 +68,20 @@ void BuildSigns(const Kit& k, LevelManager& lm, GameObject* playing) {
     }
 }
 
+// The brake button pulses while the car is in a braking course's brake zone.
+void AddBrakeHint(GameObject* layout) {
+    Transform* brake = layout->transform()->Find("btn_brake");
+    if (!brake) return;
+    auto* pulse = brake->gameObject()->AddComponent<ScaleTweener>();
+    pulse->manual = true;  // only the hint plays it
+    pulse->from = Vector3::one();
+    pulse->to = Vector3{1.22f, 1.22f, 1};
+    pulse->duration = 0.35f;
+    pulse->style = KelTweener::Style::PingPong;
+    pulse->method = KelTweener::Method::EaseInOut;
+    brake->gameObject()->AddComponent<FrenVurgula>();
+}
+
 // One layout per control scheme, in the order of Control: Manual, SemiAuto, TiltAuto, TiltManual.
 void BuildControls(const Kit& k, LevelManager& lm, GameObject* playing) {
     GameObject* parent = Kit::Node("Controls", playing);
@@ -77,9 +96,37 @@ void BuildControls(const Kit& k, LevelManager& lm, GameObject* playing) {
         }
         if (!autoGas) k.Control(layout, "btn_gas", ControlButtonType::Forward, kEdgeX - 120, lowY + 30, 210);
         k.Control(layout, "btn_brake", ControlButtonType::Backward, kEdgeX - 330, lowY);
+        AddBrakeHint(layout);
         k.Control(layout, "btn_handbrake", ControlButtonType::Handbrake, kEdgeX - 200, lowY + 220, 150);
         lm.controls.emplace_back(layout);
     }
+}
+
+// A small marker over the player's car with the chase camera. The cockpit and look-back views
+// show no car to mark: there the marker waits above the top edge of the screen.
+void BuildPlayerLabel(const Kit& k, GameObject* playing) {
+    GameObject* parked = Kit::Node("PlayerLabelParking", playing, 0, kTopY + 300);
+    GameObject* label = Kit::Node("PlayerLabel", playing, 0, kTopY + 300);
+    GameObject* badge = Kit::Node("Badge", label, 0, 45);  // its pointer just above the roof
+    k.Image("YouBadge", badge, "panel_light", 0, 0, 120, 52, Color{1, 1, 1, 0.8f});
+    Kit::Label("YouText", badge, "YOU", 0, 0, 110, 34, 6, UIKit::kDarkText);
+    k.Image("YouPointer", badge, "arrow_down", 0, -42, 34, 26, Color{1, 0.85f, 0.2f, 0.9f}, 6);
+    auto* follow = label->AddComponent<UIFollowTarget>();
+    follow->targetName = CarParts::FrontViewPos;  // the top of the windscreen
+    follow->fixedPos = parked->transform();
+}
+
+// In the arena an arrow hangs over the checkpoint to reach, wherever it is on the screen.
+void BuildCheckpointMarker(const Kit& k, LevelManager& lm, GameObject* playing) {
+    if (!lm.checkpointObj) return;
+    GameObject* marker = Kit::Node("CheckpointMarker", playing);
+    GameObject* arrow = Kit::Node("Arrow", marker, 0, 40, false);
+    k.Image("CheckpointArrowShadow", arrow, "arrow_down", 3, -3, 60, 46, Color{0, 0, 0, 0.35f}, 0);
+    k.Image("CheckpointArrow", arrow, "arrow_down", 0, 0, 60, 46, Color{1, 0.85f, 0.2f, 0.95f}, 1);
+    // The point it hangs from: just over the checkpoint's arch.
+    GameObject* top = GameObject::Create("MarkerPoint", lm.checkpointObj.get());
+    top->transform()->setLocalPosition({0, 6.8f, 0});
+    marker->AddComponent<CheckpointMarker>()->target = top->transform();
 }
 
 void BuildReplayGroup(const Kit& k, LevelManager& lm, GameObject* replay) {
@@ -136,6 +183,8 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     HudBuilder::Build(k, lm, playing);
     BuildSigns(k, lm, playing);
     BuildControls(k, lm, playing);
+    BuildPlayerLabel(k, playing);
+    BuildCheckpointMarker(k, lm, playing);
     BuildReplayGroup(k, lm, replay);
     BuildLights(k, lm, root, startLights);
     ResultsUIBuilder::Build(k, lm, root);

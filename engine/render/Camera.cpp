@@ -97,6 +97,15 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera* Camera::ForLayer(int layer) {
+    if (layer < 0 || layer > 31) return nullptr;
+    const uint32_t bit = 1u << layer;
+    if (Camera* m = main(); m && (m->cullingMask & bit)) return m;
+    for (Camera* c : allCameras())
+        if (c->cullingMask & bit) return c;
+    return nullptr;
+}
+
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : registry())

@@ -81,6 +81,9 @@ public:
     static Camera* main();
     /// The camera drawing right now (inside Render), else null.
     static Camera* current() { return current_; }
+    /// The camera that draws objects of `layer`: the main camera when its mask has the layer,
+    /// else the first by depth whose mask has it (null when none does).
+    static Camera* ForLayer(int layer);
     /// Enabled cameras of active objects, sorted by depth (stable).
     static std::vector<Camera*> allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }

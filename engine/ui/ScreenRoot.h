@@ -31,6 +31,8 @@ public:
     static float unitsPerPixel();
     /// Screen pixel (origin bottom-left, y up) to UI world position.
     static Vector3 ScreenToWorld(Vector2 screen);
+    /// Point of the whole screen in viewport units (0..1, origin bottom-left) to UI world position.
+    static Vector3 ViewportToWorld(Vector3 viewport) { return ScreenToWorld({viewport.x * screenSize().x, viewport.y * screenSize().y}); }
     /// UI world position to screen pixel (origin bottom-left).
     static Vector2 WorldToScreen(Vector3 world);
     /// Corners of the whole screen in UI world space: bottom-left, top-left, top-right, bottom-right.
