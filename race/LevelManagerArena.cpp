@@ -163,7 +163,7 @@ void LevelManager::ArenaUpdate() {
 }
 
 bool LevelManager::CanContinuePlaying() const {
-    if (GameAds::RewardedReady(GameAds::RewardedSlot::GameOver)) return true;
+    if (GameAds::RewardedReady(GameAds::RewardedSlot::Continue)) return true;
     const PriceGroup price = CalculateContinuePrice();
     const GameManager* gm = Game();
     return gm && gm->finance.HasAmount(price.type, price.amount);
