@@ -65,7 +65,7 @@ CountToValue* Counter(TextLabel* label) {
 GameObject* RecordBadge(const Kit& k, GameObject* parent) {
     GameObject* badge = Kit::Node("HiScore", parent, 330, kHeadY);
     k.Image("Star", badge, "star", -120, 0, 56, 56, kGold, 4);
-    Kit::Label("Text", badge, "NEW RECORD", 40, 0, 260, 36, 5, kGold);
+    Kit::Label("HiScoreText", badge, "NEW RECORD", 40, 0, 260, 36, 5, kGold);
     badge->SetActive(false);
     return badge;
 }
