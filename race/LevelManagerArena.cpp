@@ -163,6 +163,7 @@ void LevelManager::ArenaUpdate() {
 }
 
 bool LevelManager::CanContinuePlaying() const {
+    // The same slot as the time-up window's video button: a video offered is a continue possible.
     if (GameAds::RewardedReady(GameAds::RewardedSlot::Continue)) return true;
     const PriceGroup price = CalculateContinuePrice();
     const GameManager* gm = Game();

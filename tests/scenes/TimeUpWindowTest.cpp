@@ -80,7 +80,13 @@ protected:
     std::string CounterText() { return Child("Counter")->GetComponent<TextLabel>()->text(); }
     // A rewarded video of the arena slot ready on the simulated video network.
     void VideoReady(ViewerAction viewer) {
+        StartVideoNetwork(viewer);
+        for (int i = 0; i < 100 && !GameAds::RewardedReady(GameAds::RewardedSlot::Continue); ++i) Frames(1);
+        ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::Continue));
+    }
+    void StartVideoNetwork(ViewerAction viewer, bool arenaFill = true, bool gameOverFill = true) {
         SimulatedVideoAdNetwork& video = PlatformServices::simulatedVideoAds();
+        video.settings().placementFill = {{"rewardedVideoArena", arenaFill}, {"rewardedVideo", gameOverFill}};
         video.settings().startDelay = 0;
         video.settings().video.loadDelay = 0;
         video.settings().video.videoSeconds = 1;
@@ -90,8 +96,7 @@ protected:
         video.Initialize("1000000", true);
         GameAds* ads = GameObject::Create(GameAds::mName)->AddComponent<GameAds>();
         ads->RewardedReadyNetwork = GameAds::VIDEO_NETWORK;
-        for (int i = 0; i < 100 && !GameAds::RewardedReady(GameAds::RewardedSlot::Continue); ++i) Frames(1);
-        ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::Continue));
+        Frames(5);  // the network has started
     }
 };
 
@@ -198,6 +203,30 @@ TEST_F(TimeUpWindowTest, AWatchedVideoContinuesAfterTheOverlay) {
     EXPECT_NEAR(Time::realtimeSinceStartup() - shownAt, 1.3f, 0.05f);
     EXPECT_EQ(gm->finance.money, 0);
     Delegates::OnSomethingLoading.Unsubscribe(this);
+}
+
+// Only a video of the arena's own slot offers the video and makes a continue possible: one of
+// the game-over slot alone leaves a player without the money at the game over.
+TEST_F(TimeUpWindowTest, TheArenaSlotDecidesTheButtonsAndTheContinue) {
+    StartVideoNetwork(ViewerAction::Watch, false, true);
+    ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::GameOver));
+    ASSERT_FALSE(GameAds::RewardedReady(GameAds::RewardedSlot::Continue));
+    gm->finance.money = 1000;
+    TimeOut();
+    Frames(1);
+    EXPECT_TRUE(Child("TimeUpPay")->activeInHierarchy()) << "the money pays";
+    EXPECT_FALSE(Child("TimeUpWatchVideo")->activeSelf());
+    Press("TimeUpGiveUp");
+    Frames(80);
+
+    level->PrepareGameData();
+    gm->finance.money = 0;
+    level->levelState = LevelState::Started;
+    level->Data->countDownTimer = 0;
+    car->VelocityMagnitude = 0;
+    Frames(3);
+    EXPECT_EQ(level->levelState, LevelState::GameOver) << "no continue to offer";
+    EXPECT_FALSE(level->timeUp());
 }
 
 // A skipped video: after the overlay the purchase shows and the countdown starts again from
