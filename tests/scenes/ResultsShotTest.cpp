@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ShotHelpers.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/SimulatedVideoAdNetwork.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/TextLabel.h"
@@ -19,6 +21,7 @@
 #include "race/LevelManager.h"
 #include "scenes/ResultsUIBuilder.h"
 #include "scenes/UIKit.h"
+#include "services/GameAds.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -37,6 +40,7 @@ protected:
         Frames(1);
     }
     void TearDown() override {
+        PlatformServices::ResetForTests();
         GameManager::Instance = nullptr;
         LevelManager::Instance = nullptr;
         SceneFixture::TearDown();
@@ -147,6 +151,27 @@ TEST_P(ResultsShotTest, TimeUpWindowWithThePurchase) {
               "700");
     const uint8_t* pay = Px(img, 200, -60);
     EXPECT_GT(pay[1], 150) << "the green pay button";
+}
+
+TEST_P(ResultsShotTest, TimeUpWindowWithTheVideo) {
+    PlatformServices::ResetForTests();
+    SimulatedVideoAdNetwork& video = PlatformServices::simulatedVideoAds();
+    video.settings().startDelay = 0;
+    video.settings().video.loadDelay = 0;
+    video.Initialize("1000000", true);
+    GameObject::Create(GameAds::mName)->AddComponent<GameAds>()->RewardedReadyNetwork = GameAds::VIDEO_NETWORK;
+    Frames(5);
+    ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::Continue));
+    Windows(ModeClass::Arena);
+    lm->levelState = LevelState::Timeout;
+    lm->TimeUp(true);
+    Settle(4);
+    ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("timeup_video")));
+    EXPECT_TRUE(lm->timeUpPanel->transform()->Find("TimeUpWatchVideo")->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(lm->timeUpPanel->transform()->Find("TimeUpPay")->gameObject()->activeSelf());
+    Image img = RenderSystem::ReadPixels();
+    const uint8_t* video_ = Px(img, 200, -40);
+    EXPECT_GT(video_[1], 150) << "the green video button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResultsShotTest, ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}),
