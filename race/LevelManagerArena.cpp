@@ -163,7 +163,8 @@ void LevelManager::ArenaUpdate() {
 }
 
 bool LevelManager::CanContinuePlaying() const {
-    if (GameAds::RewardedReady(GameAds::RewardedSlot::GameOver)) return true;
+    // The same slot as the time-up window's video button: a video offered is a continue possible.
+    if (GameAds::RewardedReady(GameAds::RewardedSlot::Continue)) return true;
     const PriceGroup price = CalculateContinuePrice();
     const GameManager* gm = Game();
     return gm && gm->finance.HasAmount(price.type, price.amount);

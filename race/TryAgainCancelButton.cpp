@@ -4,6 +4,7 @@
 
 void TryAgainCancelButton::OnClick() {
     LevelManager* lm = LevelManager::Instance;
-    if (!lm || lm->levelState == LevelState::Started) return;
+    if (used_ || !lm || lm->levelState != LevelState::Timeout) return;
+    used_ = true;
     lm->ChangeLevelState(LevelState::GameOver);
 }

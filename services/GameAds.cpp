@@ -366,6 +366,51 @@ bool GameAds::RewardedReady(RewardedSlot slot) {
     return Instance->IsRewardedReady(type);
 }
 
+void GameAds::ShowRewardedVideo(RewardedSlot slot, RewardedCallback onCompleted) {
+    RewardedType type = RewardedType::GameOver;
+    if (slot == RewardedSlot::Continue) type = RewardedType::Arena;
+    else if (slot == RewardedSlot::FreeCoins) type = RewardedType::Free;
+    if (!Instance) {
+        if (onCompleted) onCompleted("", RewardedResponse::RewardedNotReady);
+        return;
+    }
+    Instance->ShowRewarded(type, std::move(onCompleted));
+}
+
+void GameAds::ShowRewarded(RewardedType type, RewardedCallback onCompleted) {
+    currentRewardedType = type;
+    OnRewardedCompleted.Clear();
+    if (!IsRewardedReady(type)) {
+        if (onCompleted) onCompleted("", RewardedResponse::RewardedNotReady);
+        return;
+    }
+    if (!onCompleted) return;
+    OnRewardedCompleted.Subscribe(this, [cb = std::move(onCompleted)](std::string network, RewardedResponse r) {
+        cb(network, r);
+    });
+    if (RewardedReadyNetwork == FIRST_NETWORK) {
+        firstNetworkRewardedSuccess = false;
+        firstNetworkRewardedInstance->Show();
+        return;
+    }
+    PlatformServices::videoAds().Show(GetVideoNetworkRewardedPlacement(type),
+                                      [self = Ref<GameAds>(this)](ShowResult result) {
+                                          if (GameAds* ads = self.get()) ads->VideoNetworkRewardedCompleted(result);
+                                      });
+}
+
+void GameAds::VideoNetworkRewardedCompleted(ShowResult result) {
+    RewardedReadyNetwork.clear();
+    RewardedResponse response = RewardedResponse::Failed;
+    switch (result) {
+        case ShowResult::Finished: response = RewardedResponse::Completed; break;
+        case ShowResult::Skipped: response = RewardedResponse::Skipped; break;
+        case ShowResult::Failed: response = RewardedResponse::Failed; break;
+    }
+    OnRewardedCompleted.Raise(VIDEO_NETWORK, response);
+    OnRewardedCompleted.Clear();
+}
+
 void GameAds::DeliverRewardedLoaded(bool loaded) {
     OnRewardedLoaded.Raise(loaded);
     OnRewardedLoaded.Clear();

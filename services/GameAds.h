@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/AdReward.h"
+#include "engine/platform/VideoAdNetwork.h"
 #include "services/RewardedResponse.h"
 
 class AdBanner;
@@ -167,6 +168,11 @@ public:
     static inline int rewardedRequests[3] = {};
     /// A rewarded video of the race's slot is ready on the manager; false without a manager.
     static bool RewardedReady(RewardedSlot slot);
+    /// Called once when a shown rewarded video ends: the network's name and how it ended.
+    using RewardedCallback = std::function<void(const std::string&, RewardedResponse)>;
+    /// Shows the slot's rewarded video; onCompleted learns how it ended (RewardedNotReady at once
+    /// when none is ready). Without a callback nothing is shown.
+    static void ShowRewardedVideo(RewardedSlot slot, RewardedCallback onCompleted);
     /// Calls of HideBanner so far (the race's tests count them).
     static inline int hideBannerCalls = 0;
 
@@ -183,6 +189,8 @@ private:
     // The first network has answered and, when a list needs it, the video network has started.
     bool NetworksReady() const;
     void RegisterRewardedHandlers();
+    void ShowRewarded(RewardedType type, RewardedCallback onCompleted);
+    void VideoNetworkRewardedCompleted(ShowResult result);
 
     void OnBannerLoaded();
     void OnBannerFailToLoad(std::string message);

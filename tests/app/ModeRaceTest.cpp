@@ -184,8 +184,8 @@ TEST_F(ModeRace, ArenaContinueIsPaidAndTheGiveUpEndsTheRun) {
     // The first window opens near 112 s into this drive: a pay tap lands in it, later ones find
     // no window until the next time-out, where the first give-up tap ends the run.
     std::string script = "0 key_down Up\n";
-    for (int t = 100; t <= 118; ++t) script += std::to_string(t) + " tap PAY TO CONTINUE\n";
-    for (int t = 119; t <= 200; ++t) script += std::to_string(t) + " tap GIVE UP\n";
+    for (int t = 100; t <= 118; ++t) script += std::to_string(t) + " tap TimeUpPay\n";
+    for (int t = 119; t <= 200; ++t) script += std::to_string(t) + " tap TimeUpGiveUp\n";
     nlohmann::json r;
     const fs::path data = dir_ / "profile";
     ASSERT_EQ(Race("arena:QuarryRing", script, r, data), 0);

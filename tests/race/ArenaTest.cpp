@@ -74,7 +74,7 @@ protected:
         ASSERT_EQ(level->levelState, LevelState::Timeout);
         if (speed < 1) Frames(1);  // rolled out: the continue check
     }
-    // Makes a rewarded video of the game-over slot ready on the video network.
+    // Makes a rewarded video of the continue slot ready on the video network.
     void RewardedReady() {
         SimulatedVideoAdNetwork& video = PlatformServices::simulatedVideoAds();
         video.settings().startDelay = 0;
@@ -82,8 +82,8 @@ protected:
         video.Initialize("1000000", true);
         GameAds* ads = GameObject::Create(GameAds::mName)->AddComponent<GameAds>();
         ads->RewardedReadyNetwork = GameAds::VIDEO_NETWORK;
-        for (int i = 0; i < 100 && !GameAds::RewardedReady(GameAds::RewardedSlot::GameOver); ++i) Frames(1);
-        ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::GameOver));
+        for (int i = 0; i < 100 && !GameAds::RewardedReady(GameAds::RewardedSlot::Continue); ++i) Frames(1);
+        ASSERT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::Continue));
     }
 };
 }  // namespace
