@@ -283,7 +283,10 @@ TEST_F(LicenseCourseTest, AttemptsCountOnTheSameCourseAndAFinishResetsThem) {
     }
     Object::DestroyImmediate(analytics);
     AnalyticsSettings::Forget();
-    EXPECT_EQ(ends, (std::vector<std::string>{"FAIL 1", "FAIL 2", "FAIL 3", "SUCCESS 1", "FAIL 1", "FAIL 2", "FAIL 2"}));
+    // The hits travel on parallel requests, so they may arrive in any order: compare them sorted.
+    // The counts still show the rules: a finish resets them, another course does not raise them.
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"FAIL 1", "FAIL 1", "FAIL 2", "FAIL 2", "FAIL 2", "FAIL 3", "SUCCESS 1"}));
 }
 
 // Passing the last course of the licence unlocks its bonus car and makes it current; later
