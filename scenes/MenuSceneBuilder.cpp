@@ -19,6 +19,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextureImage.h"
 #include "engine/ui/TouchRouter.h"
+#include "foundation/ButtonSound.h"
 #include "foundation/MenuButton.h"
 #include "foundation/MenuGoBackButton.h"
 #include "foundation/MenuNode.h"
@@ -34,9 +35,12 @@
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
 #include "frontend/ProcessingWindowUI.h"
+#include "scenes/AudioBuilder.h"
+#include "scenes/CarSoundBuilder.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MenuSelectionBuilder.h"
 #include "scenes/MessageUIBuilder.h"
+#include "scenes/SoundOptionsBuilder.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "scenes/UIKit.h"
@@ -181,8 +185,8 @@ MenuTree* BuildOptions(const Kit& k, GameObject* windows) {
     MenuTree* tree = Bind(k.Window("OptionsWindow", windows, "OPTIONS", 20));
     GameObject* go = tree->gameObject();
     go->AddComponent<OptionsController>();
-    Kit::Label("Note", go, "Sound, music and controls", 0, 40, 900, 44);
-    Button* back = k.Action("BACK", go, "button_orange", 0, -200, 360);
+    SoundOptionsBuilder::Build(k, go);
+    Button* back = k.Action("BACK", go, "button_orange", 0, -220, 360);
     back->gameObject()->setName("BackButton");
     auto* goBack = back->gameObject()->AddComponent<MenuGoBackButton>();
     back->onClick.emplace_back(goBack, &MenuGoBackButton::OnClick);
@@ -268,7 +272,12 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     BuildTopBar(k, root);
     MessageUIBuilder::Build(k, root);
     BuildLoading(root);
+    // Every menu button clicks.
+    auto* clicks = root->AddComponent<ButtonSound>();
+    clicks->clip = CarSoundBuilder::Clip("ui_click");
+    clicks->OnValidate();
     managerObj->SetActive(true);
+    AudioBuilder::Build(AudioBuilder::Music::Menu);
 
     GameObject* opening = GameObject::Create("AcilisKontrolleri");
     auto* promo = GameObject::Create("Oyunlarimiz")->AddComponent<Oyunlarimiz>();
