@@ -84,6 +84,7 @@ public:
 
     /// Each source with its designer-volume field, in the order of the fields.
     struct Slot {
+        const char* name;  // the field's name
         Ref<AudioSource> AudioController::*source;
         float AudioController::*orgVolume;
     };

@@ -1,51 +1,24 @@
 #include "scenes/AudioBuilder.h"
 
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "foundation/AudioController.h"
+#include "foundation/ContentReader.h"
+#include "scenes/AudioDefinition.h"
 #include "scenes/CarSoundBuilder.h"
+#include "scenes/GameContent.h"
 
 namespace {
-using A = AudioController;
+// Object names of the sources: the field's name with a capital.
+std::string ObjectName(const char* field) {
+    std::string n = field;
+    if (!n.empty()) n[0] = static_cast<char>(n[0] - 'a' + 'A');
+    return n;
+}
 
-struct SourceSpec {
-    const char* object;
-    const char* clip;
-    float volume;  // designer volume, before the player's master volume
-    bool loop;
-    Ref<AudioSource> A::*slot;
-};
-
-// The event sounds. The counter ticks while a number rolls, so its tick repeats; the time alert
-// starts once and loops only when asked again.
-const SourceSpec kSources[] = {
-    {"Go", "go", 0.9f, false, &A::go},
-    {"Finish", "finish", 0.9f, false, &A::finish},
-    {"HiScore", "hiscore", 0.9f, false, &A::hiscore},
-    {"Counter", "counter", 0.45f, true, &A::counter},
-    {"GameOver", "game_over", 0.85f, false, &A::gameOver},
-    {"Crowd", "crowd", 0.6f, false, &A::crowd},
-    {"Checkpoint", "checkpoint", 0.8f, false, &A::checkpoint},
-    {"Drifting", "drifting", 0.6f, false, &A::drifting},
-    {"Prize", "prize", 0.8f, false, &A::prize},
-    {"FxOpen", "fx_open", 0.7f, false, &A::fxOpen},
-    {"TimeAlert", "time_alert", 0.8f, false, &A::timeAlert},
-    {"TimeCounter", "time_counter", 0.7f, false, &A::timeCounter},
-    {"Flip", "flip", 0.7f, false, &A::flip},
-    {"Coin", "coin", 0.6f, false, &A::coin},
-    {"DriftEarned", "drift_earned", 0.75f, false, &A::driftEarned},
-    {"Unlock", "unlock", 0.85f, false, &A::unlock},
-    {"Upgrade", "upgrade", 0.85f, false, &A::upgrade},
-    {"Paint", "paint", 0.7f, false, &A::paint},
-    {"CourseSucceed", "course_succeed", 0.9f, false, &A::courseSucceed},
-    {"CourseFailed", "course_failed", 0.9f, false, &A::courseFailed},
-    {"LicensePassed", "license_passed", 0.9f, false, &A::licensePassed},
-    {"BonusCarUnlocked", "bonus_car_unlocked", 0.9f, false, &A::bonusCarUnlocked},
-};
-
-constexpr float kMusicVolume = 0.5f;
-
-AudioSource* Source(GameObject* parent, const char* name, const char* clip, float volume, bool loop) {
+AudioSource* Source(GameObject* parent, const std::string& name, const std::string& clip, float volume, bool loop) {
     GameObject* go = GameObject::Create(name, parent->transform());
     auto* src = go->AddComponent<AudioSource>();
     src->setPlayOnAwake(false);
@@ -55,13 +28,30 @@ AudioSource* Source(GameObject* parent, const char* name, const char* clip, floa
     src->setLoop(loop);
     return src;
 }
+
+const AudioDefinition& DefaultDefinition() {
+    static const AudioDefinition def = [] {
+        const std::string dir = GameContent::DefaultDir();
+        return AudioDefinition::Parse(ContentReader::ReadFile(dir, "audio.json").dump(), "audio.json");
+    }();
+    return def;
+}
 }  // namespace
 
 AudioController* AudioBuilder::Build(Music music) {
+    const GameContent* content = GameContent::Current();
+    return Build(content && content->audio ? *content->audio : DefaultDefinition(), music);
+}
+
+AudioController* AudioBuilder::Build(const AudioDefinition& def, Music music) {
     GameObject* go = GameObject::Create(kObjectName);
     auto* audio = go->AddComponent<AudioController>();
-    audio->soundtrack =
-        Source(go, "Soundtrack", music == Music::Menu ? "music_menu" : "music_race", kMusicVolume, true);
-    for (const SourceSpec& s : kSources) audio->*s.slot = Source(go, s.object, s.clip, s.volume, s.loop);
+    audio->soundtrack = Source(go, "Soundtrack", music == Music::Menu ? def.menuMusic : def.raceMusic, def.musicVolume, true);
+    for (const AudioController::Slot& slot : AudioController::Slots()) {
+        auto it = def.sources.find(slot.name);
+        if (it == def.sources.end()) continue;
+        const AudioDefinition::Source& s = it->second;
+        audio->*slot.source = Source(go, ObjectName(slot.name), s.clip, s.volume, s.loop);
+    }
     return audio;
 }

@@ -24,7 +24,7 @@ constexpr int kSwitchW = 150, kSwitchH = 60;
 constexpr float kThumbTravel = (kSwitchW - kSwitchH) / 2.0f;
 
 void Caption(GameObject* parent, const char* name, const char* text, float y) {
-    TextLabel* l = UIKit::Label(name, parent, text, kCaptionX, y, 340, 44, 5, UIKit::kDarkText);
+    TextLabel* l = UIKit::Label(name, parent, text, kCaptionX, y, 340, 44, 5, UIKit::kText);
     l->setAlignment(TextLabel::Alignment::Left);
 }
 
@@ -43,7 +43,7 @@ void BuildVolume(const UIKit& k, GameObject* parent) {
     slider->backgroundWidget = bar;
     slider->thumb = thumb->transform();
     // The percentage right of the bar: the first label below the slider.
-    UIKit::Label("Percent", go, "60", kSliderW / 2.0f + 60, 0, 100, 44, 5, UIKit::kDarkText);
+    UIKit::Label("Percent", go, "60", kSliderW / 2.0f + 60, 0, 100, 44, 5, UIKit::kText);
     go->AddComponent<VolumeSlider>();
 }
 

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MenuAudio, TheOptionsWindowSwitchesTheSoundAndSavesIt) {
     const fs::path data = dir / "data";
-    // Menu seconds (30 frames a second); the fresh profile has effects off, music and UI sounds on.
+    // Menu seconds (30 frames a second); a fresh profile has every sound on.
     std::ofstream(dir / "options.script") << "8 tap OptionsButton\n"
                                              "10 tap SoundFxSwitch\n"
                                              "11 tap UISoundSwitch\n"
@@ -106,7 +106,7 @@ TEST_F(MenuAudio, TheOptionsWindowSwitchesTheSoundAndSavesIt) {
     for (const auto& k : profile["keys"])
         if (k["key"] == UserBase::kOptionsKey) options = k["value"];
     ASSERT_TRUE(options.is_object()) << profile.dump();
-    EXPECT_EQ(options["soundFx"], true);
+    EXPECT_EQ(options["soundFx"], false);
     EXPECT_EQ(options["uiSound"], false);
     EXPECT_EQ(options["music"], false);
     EXPECT_NEAR(options["volume"].get<double>(), 0.5, 0.02) << "the slider tapped in its middle";
