@@ -110,13 +110,13 @@ void AudioController::ChangeSoundtrackClip(const std::shared_ptr<AudioClip>& cli
 
 // ---- The sound events ---------------------------------------------------------------------------
 
-void AudioController::Play(AudioSource* src, float orgVolume, const EventSpec& spec, bool play) {
+void AudioController::Play(AudioSource* src, float orgVolume, const EventRule& rule, bool play) {
     if (!src || !src->clip()) return;
     if (const GameManager* gm = GameManager::Instance) {
-        const bool open = spec.gate == Gate::Effects ? gm->options.soundFx : gm->options.uiSound;
+        const bool open = rule.gate == Gate::Effects ? gm->options.soundFx : gm->options.uiSound;
         if (!open) {
             src->Stop();
-            if (spec.clearsMute) src->setMute(false);
+            if (rule.clearsMute) src->setMute(false);
             return;
         }
         src->setVolume(orgVolume * Volume(*gm));
@@ -124,11 +124,11 @@ void AudioController::Play(AudioSource* src, float orgVolume, const EventSpec& s
     if (!play) {
         src->Stop();
         // Of the sounds that clear their mute, only the coins do so on a stop as well.
-        if (spec.clearsMute && spec.gate == Gate::Effects) src->setMute(false);
-        if (spec.starts == Starts::LoopsWhenPlaying) src->setLoop(false);
+        if (rule.clearsMute && rule.gate == Gate::Effects) src->setMute(false);
+        if (rule.starts == Starts::LoopsWhenPlaying) src->setLoop(false);
         return;
     }
-    switch (spec.starts) {
+    switch (rule.starts) {
     case Starts::UnlessPlaying:
         if (!src->isPlaying()) src->Play();
         break;
@@ -147,12 +147,12 @@ void AudioController::Play(AudioSource* src, float orgVolume, const EventSpec& s
     }
 }
 
-void AudioController::Guarded(Ref<AudioSource>& src, float orgVolume, const EventSpec& spec, bool play) {
+void AudioController::Guarded(Ref<AudioSource>& src, float orgVolume, const EventRule& rule, bool play) {
     try {
-        Play(src.get(), orgVolume, spec, play);
+        Play(src.get(), orgVolume, rule, play);
     } catch (const std::exception& e) {
-        const std::string arg = spec.logsPlay ? Custom::ToString(play) : std::string();
-        Custom::DebugLog(std::string(e.what()) + " Method: " + spec.name + "(" + arg + ")");
+        const std::string arg = rule.logsPlay ? Custom::ToString(play) : std::string();
+        Custom::DebugLog(std::string(e.what()) + " Method: " + rule.name + "(" + arg + ")");
     }
 }
 

@@ -99,7 +99,7 @@ protected:
 private:
     enum class Gate { Effects, UI };
     enum class Starts { UnlessPlaying, Overlapping, Restart, LoopsWhenPlaying };
-    struct EventSpec {
+    struct EventRule {
         const char* name;
         Gate gate;
         Starts starts;
@@ -108,8 +108,8 @@ private:
     };
     Routine Starting();
     /// Steps 1 to 3 of an event on `src`.
-    void Play(AudioSource* src, float orgVolume, const EventSpec& spec, bool play);
+    void Play(AudioSource* src, float orgVolume, const EventRule& rule, bool play);
     /// Play inside the error boundary that logs "<message> Method: <name>(<play>)".
-    void Guarded(Ref<AudioSource>& src, float orgVolume, const EventSpec& spec, bool play);
+    void Guarded(Ref<AudioSource>& src, float orgVolume, const EventRule& rule, bool play);
     bool subscribed_ = false;
 };
