@@ -44,6 +44,7 @@
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "scenes/UIKit.h"
+#include "vehicles/controls/SelectCtrlButton.h"
 #include "services/Oyunlarimiz.h"
 
 namespace {
@@ -186,7 +187,18 @@ MenuTree* BuildOptions(const Kit& k, GameObject* windows) {
     GameObject* go = tree->gameObject();
     go->AddComponent<OptionsController>();
     SoundOptionsBuilder::Build(k, go);
-    Button* back = k.Action("BACK", go, "button_orange", 0, -220, 360);
+    // The control scheme of the races: the chosen one shows disabled.
+    TextLabel* caption = Kit::Label("ControlsCaption", go, "CONTROLS", -250, -150, 340, 44);
+    caption->setAlignment(TextLabel::Alignment::Left);
+    const std::pair<Control, const char*> schemes[] = {{Control::SemiAuto, "ControlSemiAuto"}, {Control::Manual, "ControlManual"}};
+    float x = 5;
+    for (const auto& [control, name] : schemes) {
+        Button* b = k.Action(control == Control::SemiAuto ? "AUTO" : "MANUAL", go, "button_green", x, -150, 210);
+        b->gameObject()->setName(name);
+        b->gameObject()->AddComponent<SelectCtrlButton>()->control = control;
+        x += 230;
+    }
+    Button* back = k.Action("BACK", go, "button_orange", 0, -260, 360);
     back->gameObject()->setName("BackButton");
     auto* goBack = back->gameObject()->AddComponent<MenuGoBackButton>();
     back->onClick.emplace_back(goBack, &MenuGoBackButton::OnClick);

@@ -15,10 +15,10 @@
 #include "scenes/UIKit.h"
 
 namespace {
-// Rows 80 apart around the parent's centre: captions on the left, controls on the right.
+// Rows 70 apart above the parent's centre: captions on the left, controls on the right.
 constexpr float kCaptionX = -250;
 constexpr float kControlX = 90;
-constexpr float kRowY[] = {130, 50, -30, -110};
+constexpr float kRowY[] = {150, 80, 10, -60};
 constexpr int kSliderW = 380, kSliderH = 36;
 constexpr int kSwitchW = 150, kSwitchH = 60;
 constexpr float kThumbTravel = (kSwitchW - kSwitchH) / 2.0f;

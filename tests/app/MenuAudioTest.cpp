@@ -1,6 +1,6 @@
 // The menus of the real program as they sound, recorded with --audio-out: the menu music plays,
-// and the options window's switches and volume slider, tapped, change what is heard and are
-// saved in the profile as `rally --profile` prints it.
+// and the options window's switches, volume slider and control scheme, tapped, change what is
+// heard and are saved in the profile as `rally --profile` prints it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -76,6 +76,7 @@ TEST_F(MenuAudio, TheOptionsWindowSwitchesTheSoundAndSavesIt) {
                                              "10 tap SoundFxSwitch\n"
                                              "11 tap UISoundSwitch\n"
                                              "12 tap VolumeSlider\n"
+                                             "13 tap ControlManual\n"
                                              "14 tap MusicSwitch\n"
                                              "17 tap BackButton\n"
                                              "19 quit\n";
@@ -86,7 +87,8 @@ TEST_F(MenuAudio, TheOptionsWindowSwitchesTheSoundAndSavesIt) {
                               dir / "out.txt", dir / "err.txt");
     const std::string err = ReadFileText(dir / "err.txt");
     ASSERT_EQ(code, 0) << err;
-    for (const char* name : {"OptionsButton", "SoundFxSwitch", "UISoundSwitch", "VolumeSlider", "MusicSwitch", "BackButton"})
+    for (const char* name :
+         {"OptionsButton", "SoundFxSwitch", "UISoundSwitch", "VolumeSlider", "ControlManual", "MusicSwitch", "BackButton"})
         EXPECT_EQ(err.find(std::string("no active widget named '") + name + "'"), std::string::npos) << err;
 
     std::string wavError;
@@ -109,5 +111,6 @@ TEST_F(MenuAudio, TheOptionsWindowSwitchesTheSoundAndSavesIt) {
     EXPECT_EQ(options["soundFx"], false);
     EXPECT_EQ(options["uiSound"], false);
     EXPECT_EQ(options["music"], false);
+    EXPECT_EQ(options["ctrl"], 0) << "the manual scheme";
     EXPECT_NEAR(options["volume"].get<double>(), 0.5, 0.02) << "the slider tapped in its middle";
 }
