@@ -1,8 +1,9 @@
 // Audio per-frame cost: 32 playing 3D sources updated every frame (budget: 3% of one core at
-// 60 fps = 500 us per frame), the mixing a frame-clocked device does on top, and making and
-// destroying a playing source.
+// 60 fps = 500 us per frame), the mixing a frame-clocked device does on top, making and
+// destroying a playing source, and the game's audio manager playing its music over 32 sources.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "foundation/AudioController.h"
+#include "scenes/AudioBuilder.h"
 
 namespace {
 constexpr int kRate = 44100;
@@ -104,3 +107,34 @@ static void BM_AudioSourceCreatePlayDestroy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioSourceCreatePlayDestroy)->Unit(benchmark::kMicrosecond);
+
+// The race as it sounds: the audio manager (built as the race scene builds it) plays the race
+// music and a burst of its own events while the 32 sources play; each frame sends every source
+// its mix and renders 1/60 s on the loopback device, the real-time rate. core_pct is that work's
+// share of one core at 60 frames a second.
+static void BM_AudioManagerMusicAnd32Sources(benchmark::State& state) {
+    TrafficScene scene;
+    AudioController* audio = AudioBuilder::Build(AudioBuilder::Music::Race);
+    Engine::Get().Step();
+    audio->SoundTrack(true);
+    std::vector<float> out(static_cast<size_t>(kRate / 60) * 2);
+    int frame = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        scene.Move(++frame);
+        if (frame % 30 == 0) {  // events as a race raises them: ticks, drift points, a checkpoint
+            audio->TimeCounter(true);
+            audio->Coin(true);
+            audio->Checkpoint(true);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        AudioSystem::Get().Update();
+        AudioSystem::Get().device().Render(out.data(), kRate / 60);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["sources"] = AudioSystem::Get().activeSourceCount();
+    state.counters["music"] = audio->soundtrack->isPlaying() ? 1 : 0;
+    state.counters["core_pct"] = 100.0 * seconds / static_cast<double>(state.iterations()) * 60.0;
+}
+BENCHMARK(BM_AudioManagerMusicAnd32Sources)->Unit(benchmark::kMicrosecond);

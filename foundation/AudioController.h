@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+class AudioClip;
 class AudioSource;
 
 /// The game's non-vehicle sounds: the music and the named sound events of the race, the results
@@ -11,6 +13,10 @@ class AudioSource;
 /// UI-sound options and the master volume at each play, and follows the hub's option and pause
 /// events. Every event takes `play`: true starts the sound, false stops it; a missing source or
 /// clip makes the event silent.
+///
+/// When a second manager starts (a scene of its own brought one), it destroys itself; before it
+/// goes, the survivor takes over its music clip when that differs, so the menu's music gives way
+/// to the race's.
 class AudioController : public Behaviour {
 public:
     static inline AudioController* Instance = nullptr;
@@ -72,17 +78,38 @@ public:
     void SwitchAdSnapshot() {}
     void OnAdWillDisplay() {}
 
-    // Stand-ins kept for the counters' tests until the sources are wired.
-    bool counterPlaying() const { return counterPlaying_; }
-    int coinStarts() const { return coinStarts_; }
+    /// Plays `clip` as the music from now on (designer volume `designerVolume`), fading it in
+    /// when the manager runs; the same clip changes nothing.
+    void ChangeSoundtrackClip(const std::shared_ptr<AudioClip>& clip, float designerVolume);
+
+    /// Each source with its designer-volume field, in the order of the fields.
+    struct Slot {
+        const char* name;  // the field's name
+        Ref<AudioSource> AudioController::*source;
+        float AudioController::*orgVolume;
+    };
+    static const std::vector<Slot>& Slots();
+
+    bool takesStepCallbacks() const override { return false; }
 
 protected:
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Start() override;
+    void OnDestroy() override;
 
 private:
-    bool counterPlaying_ = false;
-    int coinStarts_ = 0;
+    enum class Gate { Effects, UI };
+    enum class Starts { UnlessPlaying, Overlapping, Restart, LoopsWhenPlaying };
+    struct EventRule {
+        const char* name;
+        Gate gate;
+        Starts starts;
+        bool clearsMute;      // a closed gate (and, for the coins, a stop) clears the source's mute
+        bool logsPlay = true; // the error line shows the argument
+    };
+    Routine Starting();
+    /// Steps 1 to 3 of an event on `src`.
+    void Play(AudioSource* src, float orgVolume, const EventRule& rule, bool play);
+    /// Play inside the error boundary that logs "<message> Method: <name>(<play>)".
+    void Guarded(Ref<AudioSource>& src, float orgVolume, const EventRule& rule, bool play);
+    bool subscribed_ = false;
 };

@@ -17,6 +17,7 @@ void Delegates::ClearAll() {
     onShowing.Clear();
     OnCourseSelected.Clear();
     PingPongBrake.Clear();
+    OnAdWillDisplay.Clear();
     OnLapTriggered.Clear();
     GarageStatusChangedEvent.Clear();
     OnRecordingStateChanged.Clear();

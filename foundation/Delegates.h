@@ -50,6 +50,7 @@ public:
     static inline WithoutParameterDelegate onShowing;
     static inline CourseSelectDelegate OnCourseSelected;
     static inline BoolDelegate PingPongBrake;
+    static inline WithoutParameterDelegate OnAdWillDisplay;
 
     // Declared for designers and later use; nothing raises or handles them yet.
     static inline LapTriggerDelegate OnLapTriggered;

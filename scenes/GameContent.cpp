@@ -69,6 +69,7 @@ std::shared_ptr<GameContent> GameContent::Load(const std::string& dir) {
         c->cars.push_back(std::move(def));
     }
     c->engineSounds = std::make_shared<EngineSoundDefinition>(EngineSoundDefinition::Parse(ReadText(dir, "engines.json"), "engines.json"));
+    c->audio = std::make_shared<AudioDefinition>(AudioDefinition::Parse(ReadText(dir, "audio.json"), "audio.json"));
     // Licence scenes: one per licence, its courses laid out in the licence's order and kinds.
     for (const auto& obj : c->settings.assets.licenseDB->licenseObjs) {
         const License& l = obj->license;

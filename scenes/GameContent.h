@@ -5,6 +5,7 @@
 
 #include "foundation/AllSettings.h"
 #include "foundation/ContentLoader.h"
+#include "scenes/AudioDefinition.h"
 #include "scenes/CarDefinition.h"
 #include "scenes/EngineSoundDefinition.h"
 #include "scenes/LicenseSceneDefinition.h"
@@ -26,6 +27,8 @@ public:
     std::vector<std::shared_ptr<const CarDefinition>> cars;
     /// The car sounds of engines.json (engine layers per car class).
     std::shared_ptr<const EngineSoundDefinition> engineSounds;
+    /// The audio manager's music and event sounds of audio.json.
+    std::shared_ptr<const AudioDefinition> audio;
     /// One per licence of licenses.json, in its order (licenses/<sceneName>.json).
     std::vector<std::shared_ptr<const LicenseSceneDefinition>> licenseScenes;
 

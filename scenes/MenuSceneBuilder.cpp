@@ -19,6 +19,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextureImage.h"
 #include "engine/ui/TouchRouter.h"
+#include "foundation/ButtonSound.h"
 #include "foundation/MenuButton.h"
 #include "foundation/MenuGoBackButton.h"
 #include "foundation/MenuNode.h"
@@ -34,12 +35,16 @@
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
 #include "frontend/ProcessingWindowUI.h"
+#include "scenes/AudioBuilder.h"
+#include "scenes/CarSoundBuilder.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MenuSelectionBuilder.h"
 #include "scenes/MessageUIBuilder.h"
+#include "scenes/SoundOptionsBuilder.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackSceneBuilder.h"
 #include "scenes/UIKit.h"
+#include "vehicles/controls/SelectCtrlButton.h"
 #include "services/Oyunlarimiz.h"
 
 namespace {
@@ -181,8 +186,19 @@ MenuTree* BuildOptions(const Kit& k, GameObject* windows) {
     MenuTree* tree = Bind(k.Window("OptionsWindow", windows, "OPTIONS", 20));
     GameObject* go = tree->gameObject();
     go->AddComponent<OptionsController>();
-    Kit::Label("Note", go, "Sound, music and controls", 0, 40, 900, 44);
-    Button* back = k.Action("BACK", go, "button_orange", 0, -200, 360);
+    SoundOptionsBuilder::Build(k, go);
+    // The control scheme of the races: the chosen one shows disabled.
+    TextLabel* caption = Kit::Label("ControlsCaption", go, "CONTROLS", -250, -150, 340, 44);
+    caption->setAlignment(TextLabel::Alignment::Left);
+    const std::pair<Control, const char*> schemes[] = {{Control::SemiAuto, "ControlSemiAuto"}, {Control::Manual, "ControlManual"}};
+    float x = 5;
+    for (const auto& [control, name] : schemes) {
+        Button* b = k.Action(control == Control::SemiAuto ? "AUTO" : "MANUAL", go, "button_green", x, -150, 210);
+        b->gameObject()->setName(name);
+        b->gameObject()->AddComponent<SelectCtrlButton>()->control = control;
+        x += 230;
+    }
+    Button* back = k.Action("BACK", go, "button_orange", 0, -260, 360);
     back->gameObject()->setName("BackButton");
     auto* goBack = back->gameObject()->AddComponent<MenuGoBackButton>();
     back->onClick.emplace_back(goBack, &MenuGoBackButton::OnClick);
@@ -268,7 +284,12 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     BuildTopBar(k, root);
     MessageUIBuilder::Build(k, root);
     BuildLoading(root);
+    // Every menu button clicks.
+    auto* clicks = root->AddComponent<ButtonSound>();
+    clicks->clip = CarSoundBuilder::Clip("ui_click");
+    clicks->OnValidate();
     managerObj->SetActive(true);
+    AudioBuilder::Build(AudioBuilder::Music::Menu);
 
     GameObject* opening = GameObject::Create("AcilisKontrolleri");
     auto* promo = GameObject::Create("Oyunlarimiz")->AddComponent<Oyunlarimiz>();

@@ -20,6 +20,7 @@
 #include "race/LevelFX.h"
 #include "race/LevelManager.h"
 #include "race/SignTrigger.h"
+#include "scenes/AudioBuilder.h"
 #include "scenes/LevelUIBuilder.h"
 #include "scenes/MeshBuilder.h"
 #include "scenes/TrackDefinition.h"
@@ -304,6 +305,7 @@ void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, Ga
     lm->checkpointFirstPos = layout.checkpointFirstPos;
     lm->checkpointObj = layout.checkpoint;
     LevelUIBuilder::Build(*lm, def.startLights);
+    AudioBuilder::Build(AudioBuilder::Music::Race);
 
     managerGo->SetActive(true);
 }

@@ -128,8 +128,8 @@ double Pearson(const std::vector<double>& a, const std::vector<double>& b) {
     return sab / std::sqrt(saa * sbb);
 }
 
-// The content with the player's sound effects on and the music off (the music would sit on top
-// of the engine in the recording).
+// The content with the player's sound effects on, the music off and the race's event sounds
+// (start beeps, drift chimes) at no volume: they would sit on top of the car in the recording.
 fs::path SoundOnContent(const fs::path& dir) {
     const fs::path content = dir / "content";
     fs::copy(GameContent::DefaultDir(), content, fs::copy_options::recursive);
@@ -137,6 +137,9 @@ fs::path SoundOnContent(const fs::path& dir) {
     settings = std::regex_replace(settings, std::regex("\"soundFx\": false"), "\"soundFx\": true");
     settings = std::regex_replace(settings, std::regex("\"music\": true"), "\"music\": false");
     std::ofstream(content / "settings.json") << settings;
+    auto audio = nlohmann::json::parse(ReadFileText(content / "audio.json"));
+    for (auto& [name, source] : audio["sources"].items()) source["volume"] = 0;
+    std::ofstream(content / "audio.json") << audio.dump(2);
     return content;
 }
 }  // namespace

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/TextLabel.h"
 #include "foundation/AudioController.h"
 #include "foundation/CountToValue.h"
 #include "foundation/GoToValueInTime.h"
+#include "scenes/AudioBuilder.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace {
@@ -19,7 +21,8 @@ class CountToValueTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        audio = GameObject::Create("Audio")->AddComponent<AudioController>();
+        audio = AudioBuilder::Build(AudioBuilder::Music::Menu);
+        Frames(1);  // the manager becomes the instance when it starts
         GameObject* go = GameObject::Create("Earned");
         label = go->AddComponent<TextLabel>();
         counter = go->AddComponent<CountToValue>();
@@ -34,6 +37,8 @@ protected:
             if (c >= '0' && c <= '9') digits += c;
         return digits.empty() ? -1 : std::stol(digits);
     }
+    /// The counter's own sound source plays (its tick repeats while the number climbs).
+    bool CounterSounds() const { return audio->counter->isPlaying(); }
     AudioController* audio = nullptr;
     TextLabel* label = nullptr;
     CountToValue* counter = nullptr;
@@ -43,23 +48,23 @@ TEST_F(CountToValueTest, CountsFromZeroAfterTheDelayWithTheSoundOnlyWhileClimbin
     counter->StartCounting(2500, 0.3f, &CountToValue::Currency);
     Seconds(0.28f);
     EXPECT_EQ(label->text(), "before");
-    EXPECT_FALSE(audio->counterPlaying());
+    EXPECT_FALSE(CounterSounds());
     Seconds(0.04f);
     EXPECT_LT(Shown(), 100) << "the first frame of the count shows about 0: " << label->text();
-    EXPECT_TRUE(audio->counterPlaying());
+    EXPECT_TRUE(CounterSounds());
     long last = Shown();
     for (int i = 0; i < 60; ++i) {  // 1.2 s of the 1.5 s climb
         Frames(1);
         EXPECT_GE(Shown(), last);
         last = Shown();
-        EXPECT_TRUE(audio->counterPlaying());
+        EXPECT_TRUE(CounterSounds());
     }
     EXPECT_GT(last, 1500);
     EXPECT_LT(last, 2500);
     Seconds(0.4f);
     EXPECT_EQ(label->text(), "2,500");
     EXPECT_EQ(counter->score, 2500);
-    EXPECT_FALSE(audio->counterPlaying());
+    EXPECT_FALSE(CounterSounds());
 }
 
 TEST_F(CountToValueTest, ATargetOfZeroKeepsTheLabelAndStaysSilent) {
@@ -67,7 +72,7 @@ TEST_F(CountToValueTest, ATargetOfZeroKeepsTheLabelAndStaysSilent) {
     counter->StartCounting(0, 0.0f, nullptr);
     for (int i = 0; i < 50; ++i) {
         Frames(1);
-        EXPECT_FALSE(audio->counterPlaying());
+        EXPECT_FALSE(CounterSounds());
     }
     EXPECT_EQ(label->text(), "before");
     EXPECT_EQ(counter->score, 0);
@@ -87,11 +92,11 @@ TEST_F(CountToValueTest, EveryEarlyExitSilencesTheCounter) {
         SCOPED_TRACE(name);
         counter->StartCounting(10000, 0.0f, &CountToValue::Currency);
         Seconds(0.6f);
-        ASSERT_TRUE(audio->counterPlaying());
+        ASSERT_TRUE(CounterSounds());
         const std::string midway = label->text();
         exit(counter);
         Frames(2);
-        EXPECT_FALSE(audio->counterPlaying());
+        EXPECT_FALSE(CounterSounds());
         if (std::string(name) == "destroyed") break;
         EXPECT_EQ(label->text(), midway);
         EXPECT_GT(Shown(), 0);

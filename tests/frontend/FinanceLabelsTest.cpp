@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetTools.h"
@@ -14,6 +15,7 @@
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
 #include "race/GameManager.h"
+#include "scenes/AudioBuilder.h"
 #include "scenes/GameContent.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/race/ManagerFixture.h"
@@ -37,8 +39,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         gm = CreateManagerWithShippedContent();
-        audio = GameObject::Create("Audio")->AddComponent<AudioController>();
+        audio = AudioBuilder::Build(AudioBuilder::Music::Menu);
         Frames(1);
+        gm->options.soundFx = true;  // the coins are a sound effect
         ASSERT_TRUE(gm->Ready());
         gm->UpdateMoney(5000, PriceType::Money, Operation::Equal);
         gm->UpdateMoney(20, PriceType::Gold, Operation::Equal);
@@ -81,13 +84,14 @@ TEST_F(FinanceLabelsTest, MoneyRollsHalfASecondAfterTheChange) {
     for (const Row& r : {Row{3000, Operation::Add, 8000}, Row{6000, Operation::Sub, 2000}}) {
         SCOPED_TRACE(r.to);
         const long from = Amount(label);
-        const int coins = audio->coinStarts();
         gm->UpdateMoney(r.amount, PriceType::Money, r.op);
         std::vector<long> waited = Watch(label, 0.46f);
         for (long v : waited) EXPECT_EQ(v, from);
-        std::vector<long> rolled = Watch(label, 0.64f);
+        EXPECT_FALSE(audio->coin->isPlaying()) << "the coins sound with the roll";
+        std::vector<long> rolled = Watch(label, 0.1f);
+        EXPECT_TRUE(audio->coin->isPlaying());
+        for (long v : Watch(label, 0.54f)) rolled.push_back(v);
         EXPECT_EQ(rolled.back(), r.to);
-        EXPECT_EQ(audio->coinStarts(), coins + 1);
         int between = 0;
         for (size_t i = 1; i < rolled.size(); ++i) {
             if (r.to > from) EXPECT_GE(rolled[i], rolled[i - 1]);
