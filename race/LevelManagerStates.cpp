@@ -255,6 +255,8 @@ void LevelManager::OnPaused(bool pause) {
         Time::setTimeScale(1);
         Custom::ChangeFrameRate(60);
         OnGamePaused(false);
+        // The pause stopped every sound; the music comes back with the race (it fades in).
+        if (AudioController* audio = AudioController::Instance) audio->SoundTrack(true);
     }
 }
 

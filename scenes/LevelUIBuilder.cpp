@@ -11,6 +11,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TouchRouter.h"
+#include "foundation/ButtonSound.h"
 #include "foundation/MenuTree.h"
 #include "foundation/ScaleTweener.h"
 #include "race/CheckpointMarker.h"
@@ -26,6 +27,7 @@
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
 #include "race/UIFollowTarget.h"
+#include "scenes/CarSoundBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/LicenseUIBuilder.h"
 #include "scenes/PauseUIBuilder.h"
@@ -191,5 +193,14 @@ GameObject* LevelUIBuilder::Build(LevelManager& lm, int startLights) {
     PauseUIBuilder::Build(k, lm, root, playing);
     LicenseUIBuilder::Build(k, lm, root);
     BuildCover(k, lm, root);
+    // The windows' buttons click; the driving controls stay silent.
+    for (GameObject* windows : {replay, lm.timeUpPanel ? lm.timeUpPanel->gameObject() : nullptr,
+                                lm.gameOverPanel ? lm.gameOverPanel->gameObject() : nullptr,
+                                lm.licenseUIManager ? lm.licenseUIManager->gameObject() : nullptr}) {
+        if (!windows) continue;
+        auto* clicks = windows->AddComponent<ButtonSound>();
+        clicks->clip = CarSoundBuilder::Clip("ui_click");
+        clicks->OnValidate();
+    }
     return root;
 }

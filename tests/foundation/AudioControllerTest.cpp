@@ -13,9 +13,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "foundation/AudioController.h"
 #include "foundation/Delegates.h"
 #include "race/GameManager.h"
+#include "race/LevelManager.h"
 #include "scenes/AudioBuilder.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -223,6 +225,26 @@ TEST_F(AudioControllerTest, APauseStopsEverythingUntilTheMusicIsCalled) {
     EXPECT_LT(Heard(0.1), 1e-4);
     audio->DecreaseLevelSoundtrackVolume(false, 0.1f);
     EXPECT_TRUE(music->isPlaying());
+}
+
+// The race's own resume (the level manager's pause handler) brings the music back.
+TEST_F(AudioControllerTest, AResumedRaceBringsTheMusicBack) {
+    GameObject* go = GameObject::Create("LevelManager");
+    go->SetActive(false);  // never prepares a race; it only takes the pause announcements
+    auto* lm = go->AddComponent<LevelManager>();
+    Delegates::OnGamePaused.Subscribe(lm, &LevelManager::OnPaused);
+    AudioSource* music = audio->soundtrack.get();
+    Frames(30);
+    ASSERT_TRUE(music->isPlaying());
+    Delegates::OnGamePaused.Raise(true);
+    Frames(5);
+    EXPECT_FALSE(music->isPlaying());
+    Delegates::OnGamePaused.Raise(false);
+    EXPECT_TRUE(music->isPlaying());
+    Frames(40);
+    EXPECT_GT(Heard(0.1), 1e-4) << "faded in again";
+    Delegates::OnGamePaused.Unsubscribe(lm, &LevelManager::OnPaused);
+    Time::setTimeScale(1);
 }
 
 // A later scene's manager goes away at its start; the first keeps its place in the music, or
