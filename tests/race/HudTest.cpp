@@ -109,11 +109,11 @@ TEST_F(HudTest, SetUpOneSecondAfterEnableFillsTheLabelsPerMission) {
     const struct {
         MissionType mission;
         ModeClass mode;
-        const char *best, *gold, *bronze;
+        const char *best, *gold, *silver, *bronze;
     } cases[] = {
-        {MissionType::Classic, ModeClass::Career, "-:--.---", "", ""},
-        {MissionType::Drift, ModeClass::Training, "0HIT", "30", "50"},
-        {MissionType::TimeTrial, ModeClass::Training, "-:--.---", "00:30.000", "00:50.000"},
+        {MissionType::Classic, ModeClass::Career, "-:--.---", "", "", ""},
+        {MissionType::Drift, ModeClass::Training, "0HIT", "30", "40", "50"},
+        {MissionType::TimeTrial, ModeClass::Training, "-:--.---", "00:30.000", "00:40.000", "00:50.000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mission));
@@ -130,7 +130,7 @@ TEST_F(HudTest, SetUpOneSecondAfterEnableFillsTheLabelsPerMission) {
         EXPECT_EQ(level->Huds.get(), hud);
         EXPECT_EQ(Text(&HUDText::bestScore), c.best);
         EXPECT_EQ(Text(&HUDText::goldCupScore), c.gold);
-        EXPECT_EQ(Text(&HUDText::silverCupScore), std::string(c.gold).empty() ? "" : Text(&HUDText::silverCupScore));
+        EXPECT_EQ(Text(&HUDText::silverCupScore), c.silver);
         EXPECT_EQ(Text(&HUDText::bronzeCupScore), c.bronze);
         EXPECT_EQ(Text(&HUDText::totalDrift), "1,234HIT");
         EXPECT_EQ(Text(&HUDText::checkpoint), "7");
@@ -401,10 +401,13 @@ TEST_F(HudTest, FlipLabelFlipsToItsSecondTextAndSettles) {
     go->SetActive(true);
     EXPECT_EQ(flip->label->text(), "READY");
     EXPECT_EQ(go->transform()->localScale(), Vector3(1, 1, 1));
-    Frames(100 + 10);  // 2.2 s: folded, the second text in place
+    Frames(108);  // 2.16 s: nearly folded, still the first text
+    EXPECT_EQ(flip->label->text(), "READY");
+    EXPECT_LT(go->transform()->localScale().x, 0.6f);
+    EXPECT_EQ(go->transform()->localScale().y, 1);
+    Frames(7);  // 2.3 s: the second text unfolds
     EXPECT_EQ(flip->label->text(), "GO");
-    EXPECT_LT(go->transform()->localScale().x, 0.3f);
-    Frames(12);
+    Frames(15);
     EXPECT_EQ(go->transform()->localScale(), Vector3(1, 1, 1));
 
     // An empty first text: the label is left alone.
