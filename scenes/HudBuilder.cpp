@@ -37,6 +37,8 @@ constexpr int kTopY = UIKit::kTopY;
 constexpr int kRowY = kTopY - 60;            // the top row's centre line
 constexpr int kDriftBoxX = kEdgeX - 290;     // left of the pause button's corner
 constexpr int kRankBoxX = -kEdgeX + 130;
+constexpr int kDriftPanelY = HudBuilder::kDriftPanelY;
+constexpr int kMeterX = HudBuilder::kMeterX, kMeterY = HudBuilder::kMeterY, kMeterSize = HudBuilder::kMeterSize;
 const Color kBox{1, 1, 1, 0.8f};
 const Color kCaption{0.75f, 0.8f, 0.88f, 1};
 constexpr float kHintFadeDelay = 4.6f;       // s: both hint texts have been read
@@ -81,8 +83,9 @@ TextLabel* Caption(GameObject* parent, const std::string& text, float x, float y
 // Rank, time and drift boxes on the top row; best score and countdown under the time.
 void TopRow(const Kit& k, HUDText* h, HudModeParts* parts, GameObject* hud) {
     k.Image("RankBack", hud, "panel", kRankBoxX, kRowY, 220, 90, kBox);
-    h->rank = Kit::Label("Rank", hud, "1", kRankBoxX - 35, kRowY, 90, 60);
-    h->totalRank = Kit::Label("TotalRank", hud, "/1", kRankBoxX + 45, kRowY - 8, 90, 40);
+    h->rank = Kit::Label("Rank", hud, "1", kRankBoxX - 45, kRowY, 90, 60);
+    Kit::Label("RankSlash", hud, "/", kRankBoxX + 5, kRowY - 6, 30, 44, 5, kCaption);
+    h->totalRank = Kit::Label("TotalRank", hud, "1", kRankBoxX + 50, kRowY - 6, 70, 44);
     h->prevRank = 1;
 
     k.Image("TimeBack", hud, "panel", 0, kRowY, 360, 90, kBox);
@@ -138,32 +141,32 @@ void CupRows(const Kit& k, HUDText* h, HudModeParts* parts, GameObject* hud) {
     parts->cups = cups;
 }
 
-// The speedometer at the bottom centre, between the control clusters.
+// The speedometer above the steering buttons, clear of the car.
 void SpeedMeter(const Kit& k, GameObject* hud) {
-    GameObject* meter = Kit::Node("SpeedMeter", hud, 0, -kTopY + 140);
-    meter->AddComponent<Widget>()->SetDimensions(250, 250);
+    GameObject* meter = Kit::Node("SpeedMeter", hud, kMeterX, kMeterY);
+    meter->AddComponent<Widget>()->SetDimensions(kMeterSize, kMeterSize);
     auto* ui = meter->AddComponent<SpeedMeterUI>();
-    k.Image("Dial", meter, "speedo_bg", 0, 0, 250, 250);
-    Sprite* fill = k.Image("EngineFill", meter, "speedo_fill", 0, 0, 250, 250, Color::white(), 1);
+    k.Image("Dial", meter, "speedo_bg", 0, 0, kMeterSize, kMeterSize);
+    Sprite* fill = k.Image("EngineFill", meter, "speedo_fill", 0, 0, kMeterSize, kMeterSize, Color::white(), 1);
     fill->setType(SpriteBase::Type::Filled);
     fill->setFillDirection(SpriteBase::FillDirection::Radial360);
     fill->setFillAmount(0);
     ui->filledSprite = fill;
-    ui->speedLabel = Kit::Label("Speed", meter, "0", 0, 10, 160, 64, 6);
-    Caption(meter, "KM/H", 0, -40, 120);
+    ui->speedLabel = Kit::Label("Speed", meter, "0", 0, 10, 150, 60, 6);
+    Caption(meter, "KM/H", 0, -38, 110);
 }
 
 // The drift-chain panel under the top row: title, points (twice: a shadow copy pops alone).
 void DriftPanel(const Kit& k, LevelManager& lm, GameObject* playing) {
-    GameObject* go = Kit::Node("DriftPanel", playing, 0, 290);
+    GameObject* go = Kit::Node("DriftPanel", playing, 0, kDriftPanelY);
     Widget* w = go->AddComponent<Widget>();
-    w->SetDimensions(420, 170);
+    w->SetDimensions(400, 150);
     w->setAlpha(0);
     auto* drift = go->AddComponent<DriftPanelUI>();
-    drift->bg = k.Image("Back", go, "panel", 0, 0, 420, 170, drift->orgColor);
-    drift->driftTitle = Kit::Label("Title", go, "DRIFT", 0, 45, 400, 50, 6);
-    drift->currentDriftPoints2 = Kit::Label("PointsBase", go, "", 0, -25, 400, 64, 6, Color{1, 1, 1, 0.35f});
-    drift->currentDriftPoints = Kit::Label("Points", go, "", 0, -25, 400, 64, 7);
+    drift->bg = k.Image("Back", go, "panel_light", 0, 0, 400, 150, drift->orgColor);
+    drift->driftTitle = Kit::Label("Title", go, "DRIFT", 0, 38, 380, 50, 6);
+    drift->currentDriftPoints2 = Kit::Label("PointsBase", go, "", 0, -25, 380, 64, 6, Color{0.3f, 0.1f, 0, 0.5f});
+    drift->currentDriftPoints = Kit::Label("Points", go, "", 0, -25, 380, 64, 7);
     lm.driftUI = drift;
 }
 
@@ -183,7 +186,7 @@ void Radar(const Kit& k, HudModeParts* parts, GameObject* hud) {
         body->AddComponent<MeshRenderer>(MakeMaterial(Shader::Unlit, c, name));
         return m;
     };
-    GameObject* player = marker("PlayerMarker", PrimitiveMesh::ConeY(0.5f, 1, 3), Color::FromBytes(255, 210, 60), {5, 1, 9});
+    GameObject* player = marker("PlayerMarker", PrimitiveMesh::Box({1, 1, 1}), Color::FromBytes(255, 210, 60), {7, 1, 11});
     GameObject* check = marker("CheckpointMarker", PrimitiveMesh::ConeY(0.5f, 1, 16), Color::FromBytes(60, 230, 120), {9, 1, 9});
     GameObject* camGo = GameObject::Create("RadarCamera", player->transform());
     camGo->transform()->setLocalPosition({0, 80, 0});
@@ -200,7 +203,7 @@ void Radar(const Kit& k, HudModeParts* parts, GameObject* hud) {
     radar->player = player->transform();
     radar->checkpoint = check->transform();
 
-    GameObject* view = Kit::Node("RadarView", hud, kRankBoxX, kRowY - 245, false);
+    GameObject* view = Kit::Node("RadarView", hud, kRankBoxX, kRowY - 245);
     k.Image("RadarFrame", view, "panel", 0, 0, 236, 236, kBox);
     auto* tex = Kit::Node("RadarTexture", view)->AddComponent<TextureImage>();
     tex->SetDimensions(216, 216);
@@ -243,14 +246,14 @@ void BuildHud(const Kit& k, LevelManager& lm, GameObject* playing) {
     Radar(k, parts, hud);
     lm.Huds = h;
 
-    TextLabel* hintLabel = Kit::Label("Hint", hud, "", 0, 170, 700, 44, 6);
+    TextLabel* hintLabel = Kit::Label("Hint", hud, "", 0, 110, 700, 44, 6);
     auto* hint = hintLabel->gameObject()->AddComponent<FlipLabelText>();
     hint->label = hintLabel;
     parts->hint = hint;
 
     DriftPanel(k, lm, playing);
 
-    GameObject* wrong = Kit::Node("WrongWay", playing, 0, 140, false);
+    GameObject* wrong = Kit::Node("WrongWay", playing, 0, 30, false);
     k.Image("Back", wrong, "button_red", 0, 0, 520, 120);
     Kit::Label("Text", wrong, "WRONG WAY", 0, 0, 480, 64);
     lm.wrongWay = wrong;

@@ -3,6 +3,7 @@
 // person to judge. Each mode shows its own parts, and the top-right corner stays free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -22,6 +23,7 @@
 #include "race/GameManager.h"
 #include "race/HUDText.h"
 #include "race/LevelManager.h"
+#include "scenes/HudBuilder.h"
 #include "scenes/UIKit.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -78,11 +80,6 @@ protected:
         const auto [mode, w, h] = GetParam();
         return ShotPath("race_hud_", ModeName(mode), w, h);
     }
-    static GameObject* Find(GameObject* root, const std::string& name) {
-        for (Transform* t : Custom::GetChildren(root->transform()))
-            if (t->name() == name) return t->gameObject();
-        return nullptr;
-    }
     GameManager* gm = nullptr;
     LevelManager* lm = nullptr;
 };
@@ -123,15 +120,14 @@ TEST_P(HudShotTest, HudShowsTheModesPartsOverTheRace) {
         }
     }
 
-    // The drift panel's orange back beside its points; the speedometer's dial is drawn while
-    // the car moves (its dark ring, not the track).
-    const uint8_t* drift = UiPixel(img, -190, 330);
+    // The drift panel's orange back beside its points; the speedometer's dial darkens the
+    // scene while the car moves.
+    const uint8_t* drift = UiPixel(img, -185, HudBuilder::kDriftPanelY);
     EXPECT_GT(drift[0], 190);
     EXPECT_LT(drift[2], 110);
     EXPECT_GT(drift[0], drift[1] + 60);
-    const uint8_t* ring = UiPixel(img, 0, -UIKit::kTopY + 140 + 110);
-    EXPECT_LT(std::abs(ring[0] - 0x3a), 40);
-    EXPECT_LT(std::abs(ring[2] - 0x48), 40);
+    const uint8_t* dial = UiPixel(img, HudBuilder::kMeterX - 60, HudBuilder::kMeterY + 45);
+    EXPECT_LT(std::max({dial[0], dial[1], dial[2]}), 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudShotTest,
