@@ -17,7 +17,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/ScreenRoot.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetSystem.h"
+#include "foundation/Custom.h"
 #include "race/DriftPanelUI.h"
+#include "race/HUDText.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
@@ -27,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Engine frames of the race UI alone: the level manager stays asleep (its object inactive),
+// Engine frames of the race UI alone (the whole level UI: HUD, controls, signs, closed
+// windows; an upper bound of the HUD's share): the level manager stays asleep (its object inactive),
 // the HUD reads its race record; each frame the time runs, the drift chain grows and the rank
 // changes now and then, so the labels are laid out again as in a race.
 void BM_HudUpdateAndLayout(benchmark::State& state) {
@@ -44,6 +50,9 @@ void BM_HudUpdateAndLayout(benchmark::State& state) {
     lm->IngamePanelActive(true);
     lm->SetPlayingStateUI(true);
     lm->ShowHideControls(true);
+    // A draw handler that keeps nothing: the panels build and batch their geometry every frame
+    // as for the screen, and no renderer draws it.
+    WidgetSystem::SetDrawHandler([](const DrawList&) {});
     for (int i = 0; i < 120; ++i) Engine::Get().Step();  // past the HUD's set-up
     int frame = 0;
     for (auto _ : state) {
@@ -54,8 +63,14 @@ void BM_HudUpdateAndLayout(benchmark::State& state) {
         if (lm->driftUI) lm->driftUI->SetDriftPoint(static_cast<float>(frame * 7));
         Engine::Get().Step();
     }
+    // The HUD must be up and drawing: its time label follows the record, quads were batched.
+    const bool live = lm->Huds && lm->Huds->gameObject()->activeInHierarchy() &&
+                      lm->Huds->totalTime->text() == Custom::Time2String(lm->Data->lapTimer);
+    if (!live) state.SkipWithError("the HUD is not running");
+    state.counters["quads"] = WidgetSystem::drawList().quadCount();
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    WidgetSystem::SetDrawHandler(nullptr);
     LevelManager::Instance = nullptr;
     Engine::Get().ResetForTests();
 }
