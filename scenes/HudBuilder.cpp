@@ -218,7 +218,7 @@ void CupView(LevelManager& lm, GameObject* uiRoot) {
     Cup3D* cup = lm.Cup();
     if (!cup || !uiRoot) return;
     Panel* p = Kit::PanelNode("CupPanel", uiRoot, 45);
-    GameObject* go = Kit::Node("CupView", p->gameObject(), 0, kTopY - 130, false);
+    GameObject* go = Kit::Node("CupView", p->gameObject(), 0, kTopY - 145, false);
     auto* tex = go->AddComponent<TextureImage>();
     tex->SetDimensions(250, 250);
     cup->textures.push_back(tex);
