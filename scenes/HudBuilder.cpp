@@ -75,9 +75,8 @@ private:
     }
 };
 
-TextLabel* Caption(GameObject* parent, const std::string& text, float x, float y, int w) {
-    TextLabel* l = Kit::Label(text == "BEST" ? "BestCaption" : "Caption", parent, text, x, y, w, 24, 5, kCaption);
-    return l;
+TextLabel* Caption(const std::string& name, GameObject* parent, const std::string& text, float x, float y, int w) {
+    return Kit::Label(name, parent, text, x, y, w, 24, 5, kCaption);
 }
 
 // Rank, time and drift boxes on the top row; best score and countdown under the time.
@@ -92,13 +91,13 @@ void TopRow(const Kit& k, HUDText* h, HudModeParts* parts, GameObject* hud) {
     h->totalTime = Kit::Label("TotalTime", hud, "-:--.---", 0, kRowY, 330, 56);
     GameObject* best = Kit::Node("Best", hud, 0, kRowY - 72);
     k.Image("BestBack", best, "panel", 0, 0, 300, 46, Color{1, 1, 1, 0.6f});
-    Caption(best, "BEST", -95, 0, 90);
+    Caption("BestCaption", best, "BEST", -95, 0, 90);
     h->bestScore = Kit::Label("BestScore", best, "", 45, 0, 190, 30);
     parts->best = best;
 
     GameObject* driftBox = Kit::Node("DriftBox", hud, kDriftBoxX, kRowY);
     k.Image("DriftBack", driftBox, "panel", 0, 0, 260, 90, kBox);
-    Caption(driftBox, "DRIFT", 0, 26, 200);
+    Caption("DriftCaption", driftBox, "DRIFT", 0, 26, 200);
     h->totalDrift = Kit::Label("TotalDrift", driftBox, "0HIT", 0, -10, 240, 40);
     // The drift total pops and flashes when it grows, then settles back.
     auto* pop = h->totalDrift->gameObject()->AddComponent<ScaleTweener>();
@@ -153,7 +152,7 @@ void SpeedMeter(const Kit& k, GameObject* hud) {
     fill->setFillAmount(0);
     ui->filledSprite = fill;
     ui->speedLabel = Kit::Label("Speed", meter, "0", 0, 10, 150, 60, 6);
-    Caption(meter, "KM/H", 0, -38, 110);
+    Caption("SpeedUnit", meter, "KM/H", 0, -38, 110);
 }
 
 // The drift-chain panel under the top row: title, points (twice: a shadow copy pops alone).
