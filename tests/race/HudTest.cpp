@@ -19,6 +19,9 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextureImage.h"
 #include "profile/TrackStat.h"
+#include "foundation/Custom.h"
+#include "foundation/ColorTweener.h"
+#include "foundation/ScaleTweener.h"
 #include "race/ArenaRadar.h"
 #include "race/CounterUI.h"
 #include "race/Cup3D.h"
@@ -153,6 +156,27 @@ TEST_F(HudTest, BestScoreReadsTheTracksRecordAndOtherMissionsLeaveIt) {
     EXPECT_EQ(Text(&HUDText::bestScore), "01:23.250");
     hud->SetBestScore(MissionType::Overtake, 10);
     EXPECT_EQ(Text(&HUDText::bestScore), "01:23.250");
+}
+
+TEST_F(HudTest, DriftTotalPopsOnlyWhenItChanges) {
+    Race(MissionType::Drift);
+    level->levelState = LevelState::Ready;
+    auto* pop = hud->totalDrift->gameObject()->AddComponent<ScaleTweener>();
+    pop->manual = true;
+    pop->to = {2, 2, 2};
+    pop->duration = 0.1f;
+    hudGo->SetActive(true);
+    Frames(55);  // the set-up found the tweener (the colour one is missing: skipped)
+    ASSERT_EQ(hud->totalDriftScaleEffect.get(), pop);
+    EXPECT_EQ(hud->totalDriftColorEffect.get(), nullptr);
+    Transform* t = hud->totalDrift->transform();
+    for (auto [drift, pops] : {std::pair{250.0f, true}, {250.0f, false}, {900.0f, true}}) {
+        t->setLocalScale({1, 1, 1});
+        hud->SetTotalDrift(drift);
+        Frames(10);
+        EXPECT_EQ(t->localScale().x > 1.5f, pops) << drift;
+        EXPECT_EQ(hud->totalDrift->text(), Custom::ToHit(drift));
+    }
 }
 
 TEST_F(HudTest, CupOutsideTheThreeWritesNothing) {
