@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/ui/RotationAnimation.h"
 #include "foundation/ContentError.h"
 #include "race/CheckpointTrigger.h"
 #include "race/CounterUI.h"
@@ -116,6 +117,13 @@ GameObject* CupObject(Transform* root, int uiLayer) {
     trophy->transform()->setLocalRotation(Quaternion::Euler(0, 200, 0));
     trophy->AddComponent<MeshFilter>(TrophyMesh());
     trophy->AddComponent<MeshRenderer>(MakeMaterial(Shader::Lit, Color::white(), "Trophy"));
+    // A slow turn on the results screen: one round in 8 s, in its own tween group.
+    auto* turn = trophy->AddComponent<RotationAnimation>();
+    turn->from = {0, 200, 0};
+    turn->to = {0, 560, 0};
+    turn->duration = 8;
+    turn->style = PropertyAnimation::Style::Loop;
+    turn->tweenGroup = 1;
     GameObject* camGo = GameObject::Create("CupCamera", go->transform());
     camGo->transform()->setLocalPosition({0, 0.52f, -2.2f});
     Camera* cam = camGo->AddComponent<Camera>();
