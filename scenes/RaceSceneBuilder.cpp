@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/ui/RotationAnimation.h"
 #include "foundation/ContentError.h"
 #include "race/CheckpointTrigger.h"
 #include "race/CounterUI.h"
@@ -40,9 +41,9 @@ namespace {
 using KelLib::WaypointSystem::RouteType;
 using KelLib::WaypointSystem::WaypointRoute;
 
-// The UI camera stands far below the track; the cup floats in its view, drawn over the scene.
+// The UI camera stands far below the track.
 const Vector3 kUICameraPosition{0, -500, 0};
-const Vector3 kCupOffset{0, 1.75f, 11.0f};  // from the UI camera: above the results window
+const Vector3 kCupPosition{0, -540, 0};  // 40 m under the UI camera, beyond its far plane
 
 int UILayer() {
     const int l = LayerMask::NameToLayer("UI");
@@ -106,13 +107,34 @@ MeshPtr TrophyMesh() {
     return mb.Build("Trophy");
 }
 
-GameObject* CupObject(Transform* uiCamera, int uiLayer) {
-    GameObject* go = GameObject::Create("Cup3D", uiCamera);
+// The cup stands below the UI camera's reach; its own camera draws it into the texture the
+// results windows show (Cup3D).
+GameObject* CupObject(Transform* root, int uiLayer) {
+    GameObject* go = GameObject::Create("Cup3D", root);
     go->setLayer(uiLayer);
-    go->transform()->setLocalPosition(kCupOffset);
-    go->transform()->setLocalRotation(Quaternion::Euler(0, 200, 0));
-    go->AddComponent<MeshFilter>(TrophyMesh());
-    go->AddComponent<MeshRenderer>(MakeMaterial(Shader::Lit, Color::white(), "Trophy"));
+    go->transform()->SetPositionAndRotation(kCupPosition, Quaternion::identity());
+    GameObject* trophy = GameObject::Create("Trophy", go->transform());
+    trophy->setLayer(uiLayer);
+    trophy->transform()->setLocalRotation(Quaternion::Euler(0, 200, 0));
+    trophy->AddComponent<MeshFilter>(TrophyMesh());
+    trophy->AddComponent<MeshRenderer>(MakeMaterial(Shader::Lit, Color::white(), "Trophy"));
+    // A slow turn on the results screen: one round in 8 s, in its own tween group.
+    auto* turn = trophy->AddComponent<RotationAnimation>();
+    turn->from = {0, 200, 0};
+    turn->to = {0, 560, 0};
+    turn->duration = 8;
+    turn->style = PropertyAnimation::Style::Loop;
+    turn->tweenGroup = 1;
+    GameObject* camGo = GameObject::Create("CupCamera", go->transform());
+    camGo->transform()->setLocalPosition({0, 0.52f, -2.2f});
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->cullingMask = 1u << uiLayer;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::clear();
+    cam->fieldOfView = 30;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 6;
+    cam->depth = -1;
     auto* cup = go->AddComponent<Cup3D>();
     cup->bronz = Color{0.80f, 0.50f, 0.25f, 1.0f};
     cup->silver = Color{0.78f, 0.80f, 0.84f, 1.0f};
@@ -296,8 +318,8 @@ void RaceSceneBuilder::Build(const TrackDefinition& def, TrackLayout& layout, Ga
     WaypointRouteOn(layout);
     lm->vehicleCamera = CameraRig(layout, rt, uiLayer);
     InterlacedRendering(lm->vehicleCamera->Cam3D.get(), rt);
-    GameObject* uiCam = UICamera(rt, uiLayer);
-    lm->cupObj = CupObject(uiCam->transform(), uiLayer);
+    UICamera(rt, uiLayer);
+    lm->cupObj = CupObject(rt, uiLayer);
     lm->assist = AssistLine(layout, rt);
     ReplayPoints(layout);
     MarkerTriggers(root);
