@@ -74,6 +74,8 @@ bool RallyApp::StartSubsystems() {
     cfg.renderer = true;
     cfg.render.backend = options_.renderer == "null" ? RenderBackendKind::Null : RenderBackendKind::GL;
     cfg.render.headless = options_.headless;
+    cfg.render.width = options_.width;
+    cfg.render.height = options_.height;
     // A window that cannot open is the end of a windowed run; headless frames can go on without
     // a renderer.
     cfg.nullRendererFallback = options_.headless;

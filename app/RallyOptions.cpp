@@ -60,6 +60,7 @@ const char* RallyOptions::Usage() {
            "  --fixed-dt S            seconds per frame of the headless clock (0 < S <= 1; needs --headless)\n"
            "  --input-script FILE     drive the input from a script of timed events\n"
            "  --screenshot PATH       write the last frame as PNG\n"
+           "  --size WxH              window or offscreen frame size in pixels (default 1280x720)\n"
            "  --screenshot-every N    also write every Nth frame (PATH with the frame number)\n"
            "  --data-dir DIR          where saves and the device id live\n"
            "  --scene NAME            start a scene directly (development)\n"
@@ -104,6 +105,13 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
         else if (a == "--input-script") o.inputScript = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--screenshot-every") o.screenshotEvery = ParseInt(a, value(), 1);
+        else if (a == "--size") {
+            const std::string v = value();
+            const size_t x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--size needs WIDTHxHEIGHT, got '" + v + "'");
+            o.width = ParseInt(a + " width", v.substr(0, x), 64);
+            o.height = ParseInt(a + " height", v.substr(x + 1), 64);
+        }
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--scene") o.scene = value();
         else if (a == "--server") {

@@ -14,6 +14,8 @@ struct RallyOptions {
     std::string inputScript;
     std::string screenshot;
     int screenshotEvery = 0;
+    int width = 1280;  // window or offscreen frame size in pixels
+    int height = 720;
     std::string dataDir;
     std::string scene;
     std::string server;

@@ -9,16 +9,22 @@
 
 TEST(RallyOptions, ParsesAndValidates) {
     RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "null", "--frames", "10", "--fixed-dt", "0.02",
-                                          "--seed", "7", "--scene", "ForestCircuit", "--drive", "--vehicle", "x"});
+                                          "--seed", "7", "--scene", "ForestCircuit", "--drive", "--vehicle", "x", "--size",
+                                          "960x720"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.renderer, "null");
     EXPECT_EQ(o.frames, 10);
     EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_TRUE(o.drive);
+    EXPECT_EQ(o.width, 960);
+    EXPECT_EQ(o.height, 720);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},
+        {"--size", "960"},
+        {"--size", "960x"},
+        {"--size", "10x10"},
         {"--frames"},
         {"--frames", "-1"},
         {"--frames", "1x"},

@@ -19,30 +19,15 @@
 #include "foundation/BackKey.h"
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/scenes/RaceShotFixture.h"
 
 namespace {
-class PauseUIShotTest : public SceneFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+class PauseUIShotTest : public RaceShotFixture {
 protected:
+    PauseUIShotTest() : RaceShotFixture("pause_ui_") {}
     void SetUp() override {
-        SceneFixture::SetUp();
-        const auto [w, h] = GetParam();
-        ASSERT_TRUE(RenderSystem::Init({.backend = RenderBackendKind::GL, .headless = true, .width = w, .height = h}))
-            << "GL renderer failed to start";
-        ASSERT_NE(SceneManager::LoadSceneImmediate("ForestCircuit"), nullptr);
-        lm = GameObject::FindObjectOfType<LevelManager>();
-        ASSERT_NE(lm, nullptr);
-        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->setEnabled(false);
-        GameManager::Instance = gm;
-        gm->ChangeControl(Control::SemiAuto);
-    }
-    void TearDown() override {
-        GameManager::Instance = nullptr;
-        LevelManager::Instance = nullptr;
-        Time::setTimeScale(1);
-        SceneFixture::TearDown();
-        RenderSystem::Shutdown();
+        RaceShotFixture::SetUp();
+        StandInManager();
     }
     static GameObject* Active(const std::string& name) {
         for (Widget* w : GameObject::FindObjectsOfType<Widget>())
@@ -75,8 +60,6 @@ protected:
         ASSERT_TRUE(RenderSystem::WriteScreenshot(ShotPath("pause_ui_", what, w, h)));
     }
     static bool Green(const uint8_t* px) { return px[1] > 150 && px[0] < 150; }
-    GameManager* gm = nullptr;
-    LevelManager* lm = nullptr;
 };
 }  // namespace
 

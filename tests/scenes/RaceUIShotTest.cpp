@@ -10,38 +10,16 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "race/LicenseUIManager.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/scenes/RaceShotFixture.h"
 
 namespace {
-class RaceUIShotTest : public SceneFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+class RaceUIShotTest : public RaceShotFixture {
 protected:
+    RaceUIShotTest() : RaceShotFixture("race_ui_") {}
     void SetUp() override {
-        SceneFixture::SetUp();
-        const auto [w, h] = GetParam();
-        ASSERT_TRUE(RenderSystem::Init({.backend = RenderBackendKind::GL, .headless = true, .width = w, .height = h}))
-            << "GL renderer failed to start";
-        ASSERT_NE(SceneManager::LoadSceneImmediate("ForestCircuit"), nullptr);
-        lm = GameObject::FindObjectOfType<LevelManager>();
-        ASSERT_NE(lm, nullptr);
-        // The control option the layouts follow; the manager's start-up is not needed here.
-        gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->setEnabled(false);
-        GameManager::Instance = gm;
-        gm->ChangeControl(Control::SemiAuto);
+        RaceShotFixture::SetUp();
+        StandInManager();
     }
-    void TearDown() override {
-        GameManager::Instance = nullptr;
-        LevelManager::Instance = nullptr;
-        SceneFixture::TearDown();
-        RenderSystem::Shutdown();
-    }
-    static const uint8_t* Px(const Image& img, float ux, float uy) { return UiPixel(img, ux, uy); }
-    std::string Shot(const std::string& what) const {
-        const auto [w, h] = GetParam();
-        return ShotPath("race_ui_", what, w, h);
-    }
-    GameManager* gm = nullptr;
-    LevelManager* lm = nullptr;
 };
 }  // namespace
 

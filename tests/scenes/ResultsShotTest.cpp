@@ -22,29 +22,21 @@
 #include "scenes/ResultsUIBuilder.h"
 #include "scenes/UIKit.h"
 #include "services/GameAds.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/scenes/RaceShotFixture.h"
 
 namespace {
-class ResultsShotTest : public SceneFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+class ResultsShotTest : public RaceShotFixture {
 protected:
+    ResultsShotTest() : RaceShotFixture("results_") {}
     void SetUp() override {
-        SceneFixture::SetUp();
-        const auto [w, h] = GetParam();
-        ASSERT_TRUE(RenderSystem::Init({.backend = RenderBackendKind::GL, .headless = true, .width = w, .height = h}))
-            << "GL renderer failed to start";
-        ASSERT_NE(SceneManager::LoadSceneImmediate("ForestCircuit"), nullptr);
-        lm = GameObject::FindObjectOfType<LevelManager>();
-        ASSERT_NE(lm, nullptr);
+        RaceShotFixture::SetUp();
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->allSettings = content->NewSettings();
         Frames(1);
     }
     void TearDown() override {
         PlatformServices::ResetForTests();
-        GameManager::Instance = nullptr;
-        LevelManager::Instance = nullptr;
-        SceneFixture::TearDown();
-        RenderSystem::Shutdown();
+        RaceShotFixture::TearDown();
     }
     // The windows as a race of that mode builds them, over the loaded scene's own.
     void Windows(ModeClass mode) {
@@ -66,19 +58,12 @@ protected:
         const double start = Time::time();
         while (Time::time() - start < seconds) Frames(1);
     }
-    std::string Shot(const std::string& what) const {
-        const auto [w, h] = GetParam();
-        return ShotPath("results_", what, w, h);
-    }
     std::string Text(const std::string& path) const {
         Transform* t = lm->gameOverPanel->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<TextLabel>()->text() : "<missing " + path + ">";
     }
-    static const uint8_t* Px(const Image& img, float ux, float uy) { return UiPixel(img, ux, uy); }
     // A warm, bright pixel: the gold of the money and the coins.
     static bool Golden(const uint8_t* p) { return p[0] > 170 && p[1] > 120 && p[2] < 120; }
-    GameManager* gm = nullptr;
-    LevelManager* lm = nullptr;
 };
 }  // namespace
 
