@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderedRace.h"
 #include "app/RallyApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -91,25 +92,9 @@ struct Files {
 // One rendered career race offscreen on GL: 1,800 frames from the track's first frame, each
 // finished before the next, no frame cap; frames per second.
 double RenderedCareerRun(const Files& files, const std::string& play) {
-    constexpr int kFrames = 1800;
-    Engine::Get().ResetForTests();
-    Input::Reset();
-    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "gl",
-                                          "--data-dir", (files.dir / "data").string(), "--play", play,
-                                          "--input-script", (files.dir / "throttle.script").string(), "--frames",
-                                          "6000"});
-    std::vector<Clock::time_point> stamps;
-    stamps.reserve(kFrames + 1);
-    const int hook = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
-        if (!LevelManager::Instance) return;
-        RenderSystem::Finish();
-        stamps.push_back(Clock::now());
-        if (static_cast<int>(stamps.size()) > kFrames) Engine::Get().RequestQuit();
-    });
-    const int code = RallyApp(o).Run();
-    Engine::Get().RemoveHook(hook);
-    if (code != 0 || static_cast<int>(stamps.size()) <= kFrames) return 0;
-    return kFrames / std::chrono::duration<double>(stamps.back() - stamps.front()).count();
+    return RenderedRaceFps({"--data-dir", (files.dir / "data").string(), "--play", play, "--input-script",
+                            (files.dir / "throttle.script").string()},
+                           1800);
 }
 
 // Three runs; fps is their median, fps_min the slowest.

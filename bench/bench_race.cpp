@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchCareerEvent.h"
+#include "RenderedRace.h"
 #include "app/RallyApp.h"
 #include "engine/boot/EngineSubsystems.h"
 #include "engine/core/Engine.h"
@@ -165,28 +166,14 @@ void RacePreparation(benchmark::State& state, const std::string& track) {
 void RenderedRace(benchmark::State& state, const std::string& track) {
     constexpr int kFrames = 1800;
     for (auto _ : state) {
-        Engine::Get().ResetForTests();
-        Input::Reset();
-        RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "gl", "--play", "training:" + track,
-                                              "--input-script", (TheFiles().dir / "throttle.script").string(),
-                                              "--frames", "6000"});
-        std::vector<Clock::time_point> stamps;
-        stamps.reserve(kFrames + 1);
-        const int hook = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
-            if (!LevelManager::Instance) return;
-            RenderSystem::Finish();
-            stamps.push_back(Clock::now());
-            if (static_cast<int>(stamps.size()) > kFrames) Engine::Get().RequestQuit();
-        });
-        const int code = RallyApp(o).Run();
-        Engine::Get().RemoveHook(hook);
-        if (code != 0 || static_cast<int>(stamps.size()) <= kFrames) {
+        const double fps = RenderedRaceFps(
+            {"--play", "training:" + track, "--input-script", (TheFiles().dir / "throttle.script").string()}, kFrames);
+        if (fps <= 0) {
             state.SkipWithError("the rendered race did not run 1800 frames");
             break;
         }
-        const double wall = Seconds(stamps.front(), stamps.back());
-        state.SetIterationTime(wall);
-        state.counters["fps"] = kFrames / wall;
+        state.SetIterationTime(kFrames / fps);
+        state.counters["fps"] = fps;
         state.counters["width"] = RenderSystem::width();
     }
     Engine::Get().ResetForTests();
@@ -204,32 +191,19 @@ struct EffectsRun {
 };
 
 EffectsRun RunEffectsRace(const std::string& track, bool mirror) {
-    constexpr int kFrames = 1800;
-    Engine::Get().ResetForTests();
-    Input::Reset();
-    RallyOptions o = RallyOptions::Parse({"--headless", "--renderer", "gl", "--play", "training:" + track,
-                                          "--input-script", (TheFiles().dir / "throttle.script").string(),
-                                          "--frames", "6000"});
     EffectsRun r;
-    std::vector<Clock::time_point> stamps;
-    stamps.reserve(kFrames + 1);
-    const int hook = Engine::Get().AddHook(EnginePhase::EndOfFrame, [&] {
-        if (!LevelManager::Instance) return;
-        if (stamps.empty() && !mirror)
-            for (auto* p : GameObject::FindObjectsOfType<PlanarRealtimeReflection>()) p->setEnabled(false);
-        RenderSystem::Finish();
-        stamps.push_back(Clock::now());
-        // The world, the final quad and the UI: a fourth camera is the mirror's.
-        if (RenderSystem::stats().camerasRendered > 3) ++r.mirrorFrames;
-        r.particles += RenderSystem::stats().particlesDrawn;
-        if (TireMarksRenderer::Instance) r.tireSegments = TireMarksRenderer::Instance->segmentCount();
-        if (static_cast<int>(stamps.size()) > kFrames) Engine::Get().RequestQuit();
-    });
-    const int code = RallyApp(o).Run();
-    Engine::Get().RemoveHook(hook);
-    if (code != 0 || static_cast<int>(stamps.size()) <= kFrames) return r;
-    r.fps = kFrames / Seconds(stamps.front(), stamps.back());
-    r.ok = true;
+    r.fps = RenderedRaceFps({"--play", "training:" + track, "--input-script",
+                             (TheFiles().dir / "throttle.script").string()},
+                            1800, [&](int frame) {
+                                if (frame == 0 && !mirror)
+                                    for (auto* p : GameObject::FindObjectsOfType<PlanarRealtimeReflection>())
+                                        p->setEnabled(false);
+                                // The world, the final quad and the UI: a fourth camera is the mirror's.
+                                if (RenderSystem::stats().camerasRendered > 3) ++r.mirrorFrames;
+                                r.particles += RenderSystem::stats().particlesDrawn;
+                                if (TireMarksRenderer::Instance) r.tireSegments = TireMarksRenderer::Instance->segmentCount();
+                            });
+    r.ok = r.fps > 0;
     return r;
 }
 

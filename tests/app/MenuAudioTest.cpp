@@ -16,29 +16,11 @@
 
 #include "engine/audio/WavFile.h"
 #include "profile/UserBase.h"
+#include "tests/app/RunRally.h"
 #include "tests/support/FileText.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-int RunRally(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-    args.insert(args.begin(), RALLY_EXE);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // RMS of the mix over each whole second of the file.
 std::vector<double> RmsPerSecond(const WavFile& w) {

@@ -23,30 +23,11 @@
 #include "profile/UserBase.h"
 #include "race/GameManager.h"
 #include "scenes/GameContent.h"
+#include "tests/app/RunRally.h"
 #include "tests/support/FileText.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// Runs the real program; its standard output goes to `out`, its errors to `err`; the exit code.
-int RunRally(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-    args.insert(args.begin(), RALLY_EXE);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A profile whose first licence is passed and whose first season is done up to its last event,
 // written by the game's own profile code: the other modes and that class's cars are open to it,

@@ -16,6 +16,7 @@
 #include "profile/UserBase.h"
 #include "profile/UserFinance.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/app/RunRally.h"
 #include "tests/support/FileText.h"
 
 namespace {
@@ -39,23 +40,11 @@ protected:
     TestDataDirectory data;
 
     ToolRun Rally(const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {RALLY_EXE, "--data-dir", data.path().string()};
+        std::vector<std::string> args = {"--data-dir", data.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const fs::path outPath = data.path() / "stdout.txt", errPath = data.path() / "stderr.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(RALLY_EXE, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
         ToolRun r;
-        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.exitCode = RunRally(args, outPath, errPath);
         r.out = ReadFileText(outPath);
         r.err = ReadFileText(errPath);
         r.report = nlohmann::json::parse(r.out, nullptr, false);
