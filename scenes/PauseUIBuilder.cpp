@@ -145,7 +145,8 @@ GameObject* BuildOptionsPanel(const Kit& k, GameObject* overlay) {
         (first ? tabs->panel1 : tabs->panel2) = content;
     }
     BuildControlsTab(k, tabs->panel1.get());
-    SoundOptionsBuilder::Build(k, tabs->panel2.get());
+    // The rows sit under the tab buttons, clear of them.
+    SoundOptionsBuilder::Build(k, Kit::Node("SoundRows", tabs->panel2.get(), 0, -110));
     return go;
 }
 

@@ -34,8 +34,8 @@ protected:
             if (w->gameObject()->name() == name && w->isActiveAndEnabled()) return w->gameObject();
         return nullptr;
     }
-    // Taps the widget as a player would; its centre must be on screen and not covered.
-    void Tap(const std::string& name) {
+    // The widget's centre is on screen and nothing covers it.
+    void ExpectReachable(const std::string& name) {
         GameObject* go = Active(name);
         ASSERT_NE(go, nullptr) << name << " is not showing";
         HitBox* box = go->GetComponent<HitBox>();
@@ -44,6 +44,10 @@ protected:
         const auto [w, h] = GetParam();
         EXPECT_TRUE(pos.x > 0 && pos.x < w && pos.y > 0 && pos.y < h) << name << " is off screen";
         EXPECT_EQ(TouchRouter::Raycast(pos), go) << name << " is covered";
+    }
+    // Taps the widget as a player would, once it is reachable.
+    void Tap(const std::string& name) {
+        ExpectReachable(name);
         ASSERT_TRUE(TouchInputBridge::Tap(name));
         Frames(10);
     }
@@ -90,6 +94,20 @@ TEST_P(PauseUIShotTest, PauseOptionsAndTapToPlayThroughTheirButtons) {
 
     Tap("OptionsTabSound");
     EXPECT_EQ(Active("Control_Manual"), nullptr) << "the controls tab hides";
+    Shot("options_sound");
+    // The sound rows sit clear of the other tab and of the back button (the tab in use takes no
+    // touch), and wholly between the tabs and the back button.
+    for (const char* name : {"OptionsTabControls", "OptionsBack", "VolumeSlider", "SoundFxSwitch",
+                             "MusicSwitch", "UISoundSwitch"})
+        ExpectReachable(name);
+    const float tabsBottom = Active("OptionsTabSound")->GetComponent<Widget>()->worldCorners()[0].y;
+    const float backTop = Active("OptionsBack")->GetComponent<Widget>()->worldCorners()[1].y;
+    GameObject* rows = Active("MusicSwitch")->transform()->parent()->gameObject();
+    for (Widget* w : rows->GetComponentsInChildren<Widget>()) {
+        const auto c = w->worldCorners();
+        EXPECT_LT(c[1].y, tabsBottom) << w->gameObject()->name() << " reaches into the tabs";
+        EXPECT_GT(c[0].y, backTop) << w->gameObject()->name() << " reaches into the back button";
+    }
     // The back key closes the options like their back button, with its click.
     int clicks = 0;
     WidgetTools::SetSoundPlayer([&](const std::shared_ptr<AudioClip>&, float, float) { ++clicks; });
