@@ -37,17 +37,9 @@ std::vector<double> RmsPerSecond(const WavFile& w) {
     return out;
 }
 
-class MenuAudio : public ::testing::Test {
+class MenuAudio : public RallyRunTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rally_menu_audio_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    MenuAudio() : RallyRunTest("rally_menu_audio_") {}
 };
 }  // namespace
 

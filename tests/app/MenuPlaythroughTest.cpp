@@ -56,17 +56,9 @@ const nlohmann::json* Widget(const nlohmann::json& dump, const std::string& name
     return nullptr;
 }
 
-class MenuPlaythrough : public ::testing::Test {
+class MenuPlaythrough : public RallyRunTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rally_playthrough_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    MenuPlaythrough() : RallyRunTest("rally_playthrough_") {}
 };
 }  // namespace
 

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The exit code of `rally args...`, or -1 when it did not exit normally (a signal).
@@ -25,3 +28,22 @@ inline int RunRally(std::vector<std::string> args, const std::filesystem::path& 
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+/// A test of runs of the program in a folder of its own under the temporary directory, named
+/// after `prefix` and the process; kept when the test failed, so its files can be looked at.
+class RallyRunTest : public ::testing::Test {
+protected:
+    explicit RallyRunTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+
+private:
+    std::string prefix_;
+};
