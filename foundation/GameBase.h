@@ -2,9 +2,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Custom.h"
 #include "foundation/GameSettings.h"
 #include "foundation/Mode.h"
+#include "foundation/ServerResponse.h"
 
+class HttpRequest;
 class ModeCore;
 class Track;
 class License;
@@ -68,4 +71,18 @@ public:
     bool HasCountDownTimer() const { return levelCountDownTimer() > 0; }
     /// The first atlas that holds the sprite, or null.
     SpriteAtlas* FindAtlasOfSprite(const std::string& spritename) const;
+
+    // Checks of the game server's replies (each logs under the caller's category).
+    /// True when the finished request failed and its reply must be dropped: no answer (with the
+    /// connection message when `showMsg`), an empty body, or (when `includeServerError`) an
+    /// error code of the server.
+    static bool CheckWWError(const HttpRequest& request, Custom::DebugType debugType, bool showMsg,
+                             bool includeServerError);
+    /// True when the whole body is one of the server's error codes (its message shown when
+    /// `showErrMsg` and the code has one).
+    static bool CheckServerError(const std::string& body, Custom::DebugType debugType, bool showErrMsg);
+    /// The reply parsed; nullopt when it is not a JSON object.
+    static std::optional<ServerResponse> GetServerResponseObj(const std::string& body);
+    /// True only when the reply's token signs its data with the signing key.
+    bool CheckServerHandshake(const ServerResponse& response, Custom::DebugType debugType) const;
 };

@@ -13,7 +13,7 @@
 #include "foundation/VehicleDB.h"
 #include "frontend/TopMsgUI.h"
 #include "profile/RecordJson.h"
-#include "profile/ServiceUserProfile.h"
+#include "foundation/ServiceUserProfile.h"
 
 namespace {
 // Keys the store never reads; the reset only deletes them.

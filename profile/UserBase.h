@@ -1,19 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Routine.h"
 #include "engine/save/SaveResult.h"
 #include "foundation/CupType.h"
 #include "foundation/GameBase.h"
 #include "foundation/ModeClass.h"
 #include "foundation/UserOptions.h"
 #include "foundation/VehicleClass.h"
+#include "profile/GameDataSummary.h"
 #include "profile/RemoteUser.h"
+#include "foundation/ServiceUserProfile.h"
+#include "profile/SyncDataType.h"
 #include "profile/UserEvent.h"
 #include "profile/UserEventRank.h"
 #include "profile/UserFinance.h"
@@ -91,6 +97,10 @@ public:
     int64_t dailyRewardsLastClaimTime = 0;
     std::vector<UserEventRank> userEventRanks;
     bool scoresSyncing = false;
+    /// The figures of the cached server copy (rebuilt whenever the copy is read).
+    GameDataSummary remoteDataSummary;
+    /// The running profile-server login routine.
+    Coroutine loginCoroutine;
 
     // Start-up loading.
     /// Loads every record at start-up (finance, options, profile, daily rewards, inventory,
@@ -98,7 +108,7 @@ public:
     /// and gets its missing-key default, the others still load.
     void OnUserBaseAwake();
     /// Detaches the game-services listeners when the manager is disabled.
-    void OnUserBaseDisabled() {}
+    void OnUserBaseDisabled();
 
     void GetLocalFinance();
     void GetLocalOptions();
@@ -176,6 +186,39 @@ public:
     void UpdateStatics(ModeClass mode, const std::string& track, const GameData& results);
     /// Mirrors the completed-achievement list into the achievement catalogue.
     void RefreshAchievements();
+
+    // The profile server: login, sync and the download of its copy (UserBaseRemote.cpp).
+    int64_t clientId() const { return profile ? profile->client_id : 0; }
+    using Action = std::function<void()>;
+    /// Starts the login chain: services sign-in, then the profile-server login; ignored while
+    /// a login runs.
+    void Login(SocialMediaName media, Action loginAction = {}, Action syncAction = {});
+    Routine CheckIfServiceLoginFinished(SocialMediaName media, Action loginAction, Action syncAction);
+    Routine RemoteLogin(ServiceUserProfile serviceProfile, SocialMediaName media, Action syncAction);
+    /// Starts SyncServer; no groups means All.
+    void SendSyncServer(ServerSyncType syncType, std::optional<std::vector<SyncDataType>> groups, bool ilkGiris,
+                        Action syncAction = {});
+    /// Reads the server's copy: SyncServer(Read, All, false, action).
+    void GetRemoteProgress(Action action = {});
+    Routine SyncServer(ServerSyncType syncType, std::optional<std::vector<SyncDataType>> groups, bool ilkGiris,
+                       Action syncAction);
+    /// The local progress becomes the cached server copy.
+    void OverrideProgress();
+    /// Saves the profile; the player stays logged in.
+    void LogoutServer();
+    /// Reads the cached copy from "UzakProfili" and rebuilds the summary.
+    void GetRemoteUser();
+    void SaveRemoteUser();
+
+    // Leaderboard scores and achievements against the game services (UserBaseScores.cpp).
+    void SyncScores();
+    void SyncAchievements();
+
+    // The game services (UserBaseServices.cpp).
+    GSObject* gameServices() const { return social.gameServices.get(); }
+    void SocialSettings();
+    bool IsServiceLoggedIn() const { return social.isServiceLoggedIn(); }
+    void LogoutService(SocialMediaName media) { social.Logout(media); }
 
 protected:
     /// Called once per session when a save fails: a warning at the top of the screen.

@@ -27,8 +27,6 @@ void BootScenes::Register(std::shared_ptr<const GameContent> content) {
         GameObject::Create(GameAds::mName)->AddComponent<GameAds>()->Initialize();
         GameObject* intro = GameObject::Create("IntroLoading");
         intro->AddComponent<IntroLoading>();
-        // No daily-reward window is built yet, and nothing would close one: the opening
-        // leaves `dailyRewardsUI` unset and never waits on it.
         MenuSceneBuilder::BuildIntroScreen(intro);
     });
     SceneManager::Register("Menu", 1, [content](Scene&) { MenuSceneBuilder::Build(*content); });

@@ -35,7 +35,11 @@
 #include "frontend/FinanceGold.h"
 #include "frontend/FinanceMoney.h"
 #include "frontend/ProcessingWindowUI.h"
+#include "scenes/AccountUIBuilder.h"
 #include "scenes/AudioBuilder.h"
+#include "scenes/PromoUIBuilder.h"
+#include "scenes/RewardsUIBuilder.h"
+#include "scenes/ServicesUIBuilder.h"
 #include "scenes/CarSoundBuilder.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MenuSelectionBuilder.h"
@@ -276,12 +280,16 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     menu->garagePrefab = Prefab::Find(GarageSceneBuilder::kGaragePrefab);
     // The garage has its own room, camera and light: the showroom steps aside while it shows
     // and comes back with any other window.
-    for (MenuTree* t : {menu->mainMenu.get(), options, sel.modes, sel.tracks, sel.seasons, sel.events, sel.licenses})
-        if (t) t->window.objsToActive = std::vector<Ref<GameObject>>{backdrop};
     if (MenuTree* garage = menu->garagePanel.get()) garage->window.objsToDeactive = std::vector<Ref<GameObject>>{backdrop};
+    std::vector<MenuTree*> shown = {menu->mainMenu.get(), options, sel.modes, sel.tracks, sel.seasons, sel.events, sel.licenses};
+    for (MenuTree* t : AccountUIBuilder::Build(k, windows, menu->mainMenu.get())) shown.push_back(Bind(t));
+    for (MenuTree* t : ServicesUIBuilder::Build(k, windows, menu->mainMenu.get(), options)) shown.push_back(Bind(t));
+    for (MenuTree* t : shown)
+        if (t) t->window.objsToActive = std::vector<Ref<GameObject>>{backdrop};
     menu->cubemap = RenderSettings::reflection();
 
     BuildTopBar(k, root);
+    RewardsUIBuilder::BuildMenu(k, root, menu->mainMenu.get());
     MessageUIBuilder::Build(k, root);
     BuildLoading(root);
     // Every menu button clicks.
@@ -294,6 +302,7 @@ void MenuSceneBuilder::Build(const GameContent& content) {
     GameObject* opening = GameObject::Create("AcilisKontrolleri");
     auto* promo = GameObject::Create("Oyunlarimiz")->AddComponent<Oyunlarimiz>();
     opening->AddComponent<AcilisKontrolleri>()->oyunlarimiz = promo;
+    PromoUIBuilder::Build(k, root, menu->mainMenu.get(), promo);
 }
 
 void MenuSceneBuilder::BuildIntroScreen(GameObject* introLoading) {
@@ -308,5 +317,7 @@ void MenuSceneBuilder::BuildIntroScreen(GameObject* introLoading) {
     Kit::Label("Subtitle", screen, "asphalt - gravel - snow", 0, 60, 800, 40);
     TextLabel* label = Kit::Label("LoadingLabel", screen, "", 0, -300, 900, 52);
     label->setAlignment(TextLabel::Alignment::Center);
-    if (auto* loading = introLoading ? introLoading->GetComponent<IntroLoading>() : nullptr) loading->label = label;
+    auto* loading = introLoading ? introLoading->GetComponent<IntroLoading>() : nullptr;
+    if (loading) loading->label = label;
+    if (GameObject* rewards = RewardsUIBuilder::BuildDailyRewards(k, root); rewards && loading) loading->dailyRewardsUI = rewards;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Achievement.h"
+#include "foundation/ServiceUserProfile.h"
 
 /// The game-services object: sign-in state, the player's scores and the achievement map.
 /// Sign-in state and score reports go to the platform game services (the simulated ones here).
@@ -19,6 +20,10 @@ public:
     bool isFriendsCallFinished = false;
     bool isAuthenticating = false;
     bool isTryLoadingMail = false;
+    /// The signed-in account's profile (stored under "Profile_GS").
+    ServiceUserProfile profile;
+    bool shouldGetFriends = true;
+    bool getOnlyFriends = false;
     std::vector<std::string> completedAchievements;
     std::map<std::string, Achievement> allAchievements;
     bool shouldSyncServices = true;
@@ -38,6 +43,16 @@ public:
         if (callback) callback(false);
     }
     virtual void Logout() {}
+    virtual void OnLoggedIn() {}
+    virtual void AttachListeners() {}
+    virtual void DetachListeners() {}
+    /// Ends a sign-in attempt: every finished flag set.
+    virtual void AbortLogin() {
+        isLoginCallFinished = isScoresCallFinished = isAchievementsCallFinished = isFriendsCallFinished = true;
+    }
+    /// Fills profile.email from the signed-in account when it can.
+    virtual void TryGetEmail() {}
+    virtual void GetPlayerScore(const std::string& leaderboardId) { (void)leaderboardId; }
     virtual void ShowLeaderboardUI(const std::string& leaderboardId, UIStatusCallback callback) {
         (void)leaderboardId;
         if (callback) callback(false);

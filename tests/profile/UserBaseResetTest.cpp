@@ -6,7 +6,7 @@
 #include "foundation/Delegates.h"
 #include "foundation/MarketBedava.h"
 #include "frontend/TopMsgUI.h"
-#include "profile/ServiceUserProfile.h"
+#include "foundation/ServiceUserProfile.h"
 #include "race/GameManager.h"
 #include "profile/RecordJson.h"
 #include "tests/foundation/LogCapture.h"

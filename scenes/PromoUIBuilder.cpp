@@ -1,0 +1,3 @@
+#include "scenes/PromoUIBuilder.h"
+
+void PromoUIBuilder::Build(const UIKit&, GameObject*, MenuTree*, Oyunlarimiz*) {}

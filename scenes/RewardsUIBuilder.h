@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+class GameObject;
+class MenuTree;
+class Oyunlarimiz;
+class UIKit;
+
+/// The reward widgets: the menu's free-coins button and the opening's daily-reward window.
+class RewardsUIBuilder {
+public:
+    /// The free-coins button on the main screen.
+    static void BuildMenu(const UIKit& k, GameObject* root, MenuTree* mainMenu);
+    /// The daily-reward window under the opening screen `screenRoot`, inactive; returns it (the
+    /// opening routine opens it and waits until it closes).
+    static GameObject* BuildDailyRewards(const UIKit& k, GameObject* screenRoot);
+};

@@ -1,0 +1,3 @@
+#include "scenes/ServicesUIBuilder.h"
+
+std::vector<MenuTree*> ServicesUIBuilder::Build(const UIKit&, GameObject*, MenuTree*, MenuTree*) { return {}; }
