@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/FrameStats.h"
 #include "app/PlayRequest.h"
 #include "app/ProfileReport.h"
 #include "app/RaceReport.h"
@@ -234,6 +235,13 @@ bool RallyApp::OutputFailed() const {
 bool RallyApp::FinishOutputs() {
     if (!options_.uiDump.empty()) DumpUi(options_.uiDump);
     bool ok = uiDumpError_.empty();
+    if (frameStats_) {
+        std::string why;
+        if (!frameStats_->Write(options_.frameStats, why)) {
+            ReportWriteFailure(options_.frameStats, why);
+            ok = false;
+        }
+    }
     if (DriveHarness* h = drive_.get(); h && !h->telemetry.Close()) {
         ReportWriteFailure(h->telemetry.path(), h->telemetry.error());
         ok = false;
@@ -362,6 +370,10 @@ int RallyApp::Run() {
         if (stopSignal != 0 || OutputFailed()) Engine::Get().RequestQuit();
         StartLicenceCourse();
     });
+    if (!options_.frameStats.empty()) {
+        frameStats_ = std::make_unique<FrameStats>();
+        frameStats_->Start();
+    }
     if (!options_.screenshot.empty() && options_.frames > 0) {
         // The screenshot is of the last frame: ask for it before that frame renders.
         engine.Run(options_.frames - 1);
@@ -372,6 +384,7 @@ int RallyApp::Run() {
         if (!options_.screenshot.empty()) RenderSystem::WriteScreenshot(options_.screenshot);
     }
     engine.RemoveHook(watch);
+    if (frameStats_) frameStats_->Stop();
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
     SceneManager::sceneLoaded().Unsubscribe(this);

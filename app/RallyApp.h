@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 class DriveHarness;
+class FrameStats;
 struct LicenseCourse;
 class RaceReport;
 class RaceTelemetry;
@@ -49,6 +50,7 @@ private:
     LicenseCourse* licenceCourse_ = nullptr;  // the course a licence run waits to start
     bool licenceCourseStarted_ = false;
     std::unique_ptr<RaceReport> report_;
+    std::unique_ptr<FrameStats> frameStats_;
     Ref<RaceTelemetry> raceTelemetry_;
     std::string uiDumpError_;
     int lastDumpFrame_ = 0;

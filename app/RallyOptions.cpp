@@ -75,6 +75,8 @@ const char* RallyOptions::Usage() {
            "  --ui-dump FILE          write the visible widgets (name, kind, text, enabled, screen\n"
            "                          rectangle in pixels) as JSON at exit, and with each\n"
            "                          --screenshot-every frame to FILE numbered like the screenshots\n"
+           "  --frame-stats FILE      write the wall-clock frame times of the run (frames, mean, median,\n"
+           "                          99th percentile and longest, in ms) as JSON at exit\n"
            "  --profile               load the player's profile as the game starts, print every key\n"
            "                          (its state and value) as JSON and exit (headless)\n"
            "  --reset-profile         load the player's profile, reset it and exit (headless; exit 1\n"
@@ -132,6 +134,7 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
                                  "licence:CLASS/COURSE), got '" + o.play + "'");
         } else if (a == "--race-report") o.raceReport = value();
         else if (a == "--ui-dump") o.uiDump = value();
+        else if (a == "--frame-stats") o.frameStats = value();
         else if (a == "--profile") o.profile = true;
         else if (a == "--reset-profile") o.resetProfile = true;
         else if (a == "--help" || a == "-h") o.help = true;

@@ -28,6 +28,7 @@ struct RallyOptions {
     std::string play;        // MODE:WHAT of a race to play (development entry), empty: none
     std::string raceReport;  // the JSON result file of a --play race
     std::string uiDump;      // the visible widgets as JSON at exit (and with each --screenshot-every frame)
+    std::string frameStats;  // the run's frame times (mean, median, p99, max) as JSON at exit
     bool profile = false;       // print the stored profile as JSON after the start-up loading
     bool resetProfile = false;  // reset the stored profile after the start-up loading
     bool help = false;

@@ -82,6 +82,7 @@ TEST_F(RallyProcess, WriteFailuresAreReportedWithTheFileAndFailTheRun) {
          "120"},
         {"--headless", "--renderer", "null", "--frames", "30", "--audio-out", "/dev/full"},
         {"--headless", "--renderer", "gl", "--frames", "3", "--screenshot", "/dev/full"},
+        {"--headless", "--renderer", "null", "--frames", "3", "--frame-stats", "/dev/full"},
     };
     for (const auto& args : cases) {
         Outcome o = Run(args);
@@ -89,6 +90,18 @@ TEST_F(RallyProcess, WriteFailuresAreReportedWithTheFileAndFailTheRun) {
         EXPECT_NE(o.err.find("rally: cannot write /dev/full: No space left on device"), std::string::npos)
             << args[args.size() - 3] << "\n" << o.err;
     }
+}
+
+// The frame times of a run: one per frame, their order statistics consistent.
+TEST_F(RallyProcess, FrameStatsCountEveryFrame) {
+    const fs::path stats = dir_ / "frames.json";
+    Outcome o = Run({"--headless", "--renderer", "null", "--frames", "40", "--frame-stats", stats.string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(ReadFileText(stats));
+    EXPECT_EQ(j["frames"], 40);
+    EXPECT_GT(j["median_ms"].get<double>(), 0.0);
+    EXPECT_LE(j["median_ms"].get<double>(), j["p99_ms"].get<double>());
+    EXPECT_LE(j["p99_ms"].get<double>(), j["max_ms"].get<double>());
 }
 
 // The disk fills up while the WAV is recorded: the run fails, and the header never claims
