@@ -48,10 +48,11 @@ OyunlarimizListe* PromoUIBuilder::BuildBanner(const UIKit& k, GameObject* root) 
     Panel* p = Kit::PanelNode(kBannerWindow, root, kBannerDepth, false);
     GameObject* go = p->gameObject();
     // The dimming background keeps touches off the windows behind.
-    Sprite* dim = k.Image("PromoBannerBg", go, "white", 0, 0, 4000, 1400, Color{0, 0, 0, 0.55f}, 0);
+    Sprite* dim = k.Image("PromoBannerBg", go, "white", 0, 0, 4000, 1400, Color{0, 0, 0, 0.6f}, 0);
     dim->gameObject()->AddComponent<HitBox>();
     dim->ResizeCollider();
-    Kit::Label("PromoBannerCaption", go, "MORE GAMES", 0, kPictureH / 2.0f + 70, 700, 48, 3);
+    Sprite* frame = k.Image("PromoBannerFrame", go, "panel", 0, 0, kPictureW, kPictureH, Color{0.16f, 0.18f, 0.24f, 0.97f}, 1);
+    TextLabel* caption = Kit::Label("PromoBannerCaption", go, "MORE GAMES", 0, 0, 400, 48, 3);
 
     auto* picture = Kit::Node(kBannerPicture, go)->AddComponent<TextureImage>();
     picture->SetDimensions(kPictureW, kPictureH);
@@ -61,15 +62,15 @@ OyunlarimizListe* PromoUIBuilder::BuildBanner(const UIKit& k, GameObject* root) 
     picture->ResizeCollider();
     Button* open = picture->gameObject()->AddComponent<Button>();
 
-    Button* close = k.Action("X", go, "button_red", kPictureW / 2.0f - 10, kPictureH / 2.0f - 10, 90);
+    Button* close = k.Action("X", go, "button_red", 0, 0, OyunlarimizListe::kCloseWidth);
     close->gameObject()->setName(kBannerClose);
-    // Over the picture's corner: it takes the touches there.
-    close->GetComponent<Sprite>()->setDepth(4);
-    if (TextLabel* x = close->GetComponentInChildren<TextLabel>()) x->setDepth(5);
 
     auto* banner = go->AddComponent<OyunlarimizListe>();
     banner->bannerTexture = picture;
+    banner->frame = frame;
+    banner->caption = caption->transform();
     banner->closeButton = close->transform();
+    banner->LayOut(kPictureW, kPictureH);
     open->onClick.emplace_back(banner, &OyunlarimizListe::GoToUrl);
     close->onClick.emplace_back(banner, &OyunlarimizListe::Kapat);
     return banner;

@@ -5,13 +5,12 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/TextureImage.h"
+#include "engine/ui/Widget.h"
 #include "foundation/Custom.h"
 #include "services/Oyunlarimiz.h"
 
 namespace {
 constexpr double kBannerScale = 1.2;
-// How far the close button sits inside the picture's corner.
-constexpr float kCloseInset = 10;
 }  // namespace
 
 int OyunlarimizListe::ScaledSide(int pixels) { return Custom::ToInt32(pixels * kBannerScale); }
@@ -24,10 +23,17 @@ void OyunlarimizListe::Ayarla(const KelOyun& m_oyun) {
     const int w = ScaledSide(oyun.banner_img->width());
     const int h = ScaledSide(oyun.banner_img->height());
     picture->SetDimensions(w, h);
-    if (Transform* close = closeButton.get()) {
-        const Vector3 at = picture->transform()->localPosition();
-        close->setLocalPosition({at.x + w / 2.0f - kCloseInset, at.y + h / 2.0f - kCloseInset, 0});
+    LayOut(w, h);
+}
+
+void OyunlarimizListe::LayOut(int w, int h) {
+    const float bandY = h / 2.0f + kPad + kBandHeight / 2.0f;
+    if (Widget* f = frame.get()) {
+        f->SetDimensions(w + 2 * kPad, h + 2 * kPad + kBandHeight);
+        f->transform()->setLocalPosition({0, kBandHeight / 2.0f, 0});
     }
+    if (Transform* c = caption.get()) c->setLocalPosition({0, bandY, 0});
+    if (Transform* close = closeButton.get()) close->setLocalPosition({w / 2.0f + kPad - kCloseWidth / 2.0f - 10, bandY, 0});
 }
 
 void OyunlarimizListe::GoToUrl() {

@@ -5,6 +5,7 @@
 
 class TextureImage;
 class Transform;
+class Widget;
 
 /// The promotion banner window of the menu: one game's banner picture, which opens the game's
 /// store page when tapped, and a close button.
@@ -12,7 +13,10 @@ class OyunlarimizListe : public Behaviour {
 public:
     /// The picture widget (tapping it calls GoToUrl).
     Ref<TextureImage> bannerTexture;
-    /// The close button, kept at the picture's top-right corner (optional).
+    /// The window's frame, its caption and its close button, laid out around the picture
+    /// (each optional): the caption and the close button share a band above the picture.
+    Ref<Widget> frame;
+    Ref<Transform> caption;
     Ref<Transform> closeButton;
     /// The game shown (a copy of the list's record).
     KelOyun oyun;
@@ -25,8 +29,14 @@ public:
     /// Closes the window.
     void Kapat();
 
-    /// The size the window gives a picture of w x h pixels.
+    /// The side the window gives a picture side of `pixels`.
     static int ScaledSide(int pixels);
+    /// Lays the frame, caption and close button out around a picture of w x h units.
+    void LayOut(int w, int h);
+
+    static constexpr int kPad = 30;
+    static constexpr int kBandHeight = 110;
+    static constexpr int kCloseWidth = 90;
 
     bool takesStepCallbacks() const override { return false; }
 
