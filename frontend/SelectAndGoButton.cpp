@@ -7,6 +7,7 @@
 #include "frontend/SpinGarage.h"
 #include "race/GameManager.h"
 #include "services/GameAds.h"
+#include "services/Oyunlarimiz.h"
 
 bool SelectAndGoButton::SelectShownVehicle() {
     GarageBase* garage = GarageBase::Instance;
@@ -30,5 +31,5 @@ void SelectAndGoButton::OnClick() {
     }
     GameAds::RequestInterstitial(false);
     gm->StartGameShedule(kLaunchDelay);
-    // The cross-promotion banner is not part of this build: nothing to hide.
+    if (Oyunlarimiz* promo = Oyunlarimiz::Instance) promo->Cancel();
 }

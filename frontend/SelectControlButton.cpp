@@ -9,6 +9,7 @@
 #include "frontend/SelectAndGoButton.h"
 #include "frontend/SpinGarage.h"
 #include "race/GameManager.h"
+#include "services/Oyunlarimiz.h"
 
 void SelectControlButton::OnClick() {
     // The enclosing window closes first; without one this button hides and the launch goes on.
@@ -29,4 +30,5 @@ void SelectControlButton::OnClick() {
     }
     if (GarageUIManager* ui = GarageUIManager::Instance) ui->OnLevelLoading();
     gm->StartGameShedule(kLaunchDelay);
+    if (Oyunlarimiz* promo = Oyunlarimiz::Instance) promo->Cancel();
 }

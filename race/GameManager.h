@@ -26,9 +26,13 @@ class Vehicle;
 class GameManager : public UserBase {
 public:
     static inline GameManager* Instance = nullptr;
+    /// The promoted games' limits until the server sends its own: least seconds between two
+    /// showings, most showings.
+    static constexpr int kOyunlarimizIntervalDefault = 240;
+    static constexpr int kOyunlarimizMaxGosterimDefault = 3;
     static inline bool OyunlarimizCekildi = false;
-    static inline int OyunlarimizInterval = 240;
-    static inline int OyunlarimizMaxGosterim = 3;
+    static inline int OyunlarimizInterval = kOyunlarimizIntervalDefault;
+    static inline int OyunlarimizMaxGosterim = kOyunlarimizMaxGosterimDefault;
     static inline std::vector<KelOyun> OyunlarimizListesi;
     static inline int OyunlarimizGosterimSayisi = 0;
     static inline Season* selectedMenuSeason = nullptr;

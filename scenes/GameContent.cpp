@@ -14,6 +14,7 @@
 #include "foundation/ModeCore.h"
 #include "foundation/ModeDB.h"
 #include "foundation/TrackObj.h"
+#include "frontend/MesajButon.h"
 #include "race/GameManager.h"
 #include "scenes/BootScenes.h"
 #include "scenes/CarTemplateBuilder.h"
@@ -152,6 +153,9 @@ void GameContent::ResetState() {
     GameManager::OyunlarimizCekildi = false;
     GameManager::OyunlarimizListesi.clear();
     GameManager::OyunlarimizGosterimSayisi = 0;
+    GameManager::OyunlarimizInterval = GameManager::kOyunlarimizIntervalDefault;
+    GameManager::OyunlarimizMaxGosterim = GameManager::kOyunlarimizMaxGosterimDefault;
+    MesajButon::sunucuyaBakalimMi = true;
     GameManager::selectedMenuSeason = nullptr;
     GameManager::optionsListenersAttached = false;
     GameManager::socialListenersAttached = false;
