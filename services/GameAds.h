@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,7 +22,10 @@ class RewardVideo;
 /// survives scene loads. At start-up it fetches the advertising configuration from the game
 /// server (one ordered list of networks per ad slot), starts the networks those lists need and
 /// then requests the bottom banner. The banner always comes from the first network; the lists
-/// only decide whether there is one.
+/// only decide whether there is one. Rewarded videos and the race interstitial walk their list
+/// until a network has one (GameAdsRewarded.cpp, GameAdsInterstitials.cpp); the licence-course
+/// interstitial comes from the first network when the server switches it on. Each of the three
+/// events holds at most the latest caller's listener, removed once it has been called.
 class GameAds : public Behaviour {
 public:
     /// The rewarded-video slots.
@@ -130,51 +134,69 @@ public:
     std::string GetFirstNetworkRewardedUnit(RewardedType type) const;
     /// The video-network placement of a rewarded slot.
     const std::string& GetVideoNetworkRewardedPlacement(RewardedType type) const;
+    /// The server's network list of a rewarded slot.
+    const std::vector<std::string>& RewardedNetworks(RewardedType type) const;
+    /// The rewarded slot a race slot asks for.
+    static RewardedType TypeOf(RewardedSlot slot);
+
+    // Rewarded videos.
+
+    /// Walks the slot's network list until one has a video; readyCallback(loaded) learns the
+    /// outcome, at once or when the first network answers. Only the latest caller is told.
+    void RequestRewardedVideo(RewardedType type, std::function<void(bool)> readyCallback);
     /// A rewarded video of the slot can be shown now: the network that loaded one still has it
     /// (the first network's shared object whatever the slot, the video network's slot placement).
-    bool IsRewardedReady(RewardedType type) const;
+    bool RewardedReady(RewardedType type) const;
+    /// Called once when a shown rewarded video ends: the network's name and how it ended.
+    using RewardedCallback = std::function<void(const std::string&, RewardedResponse)>;
+    /// Shows the slot's video; onCompleted learns how it ended (RewardedNotReady at once when
+    /// none is ready). Without a callback nothing is shown.
+    void ShowRewardedVideo(RewardedType type, RewardedCallback onCompleted);
 
-    // Entry points of the race. The banner ones act on the manager when there is one;
-    // interstitials and rewarded videos are not served yet, so their callbacks run at once.
+    // Interstitials.
+
+    /// Recomputes whether an interstitial is due (AdCounter has reached adAfterGame) and returns it.
+    bool InterstitialCekmeliMi();
+    /// A race interstitial is recorded as loaded on a network.
+    bool InterstitialReady() const { return isInitialized && !ReadyInterstitialNetwork.empty(); }
+    /// The licence-course interstitial is on and loaded.
+    bool IsStaticInterstitialReady() const;
+
+    // Entry points of the race: they act on the manager, and without one the callbacks run at once.
 
     /// Hides the banner.
     static void HideBanner();
-    /// Offers an interstitial; onClosed runs when it closes, or at once when none is shown.
-    /// Returns whether one was shown.
-    static bool ShowInterstitial(bool force, const std::function<void()>& onClosed) {
-        (void)force;
-        if (onClosed) onClosed();
-        return false;
-    }
-    /// Preloads an interstitial.
-    static void RequestInterstitial(bool preload) { (void)preload; }
-    /// Preloads the licence-course interstitial.
-    static void RequestStaticInterstitial() { ++staticInterstitialRequests; }
-    /// Offers the licence-course interstitial; onClosed runs when it closes, or at once when none
-    /// is shown. Returns whether one was shown.
-    static bool ShowStaticInterstitial(const std::function<void()>& onClosed) {
-        ++staticInterstitialOffers;
-        if (onClosed) onClosed();
-        return false;
-    }
+    /// Counts a race start and shows the loaded race interstitial when one is due (or forced);
+    /// onClosed runs 1.3 s after it closes, or at once when none is shown. Returns whether
+    /// onClosed waits for an ad (false: it has already run).
+    static bool ShowInterstitial(bool force, const std::function<void()>& onClosed);
+    /// Loads the next race interstitial along the server's list. Unforced, it first recomputes
+    /// whether one is due and loads only then; forced, it preloads whatever the count.
+    static void RequestInterstitial(bool force);
+    /// Loads the licence-course interstitial when the server switched it on; onLoadFinito(loaded)
+    /// learns the outcome of a new load.
+    static void RequestStaticInterstitial(std::function<void(bool)> onLoadFinito = nullptr);
+    /// Shows the licence-course interstitial (loading it first when needed); onClosed runs when
+    /// it closes, or at once when it is off or fails to load. Returns whether onClosed waits for
+    /// an ad (false: it has already run).
+    static bool ShowStaticInterstitial(const std::function<void()>& onClosed);
     /// Licence-course interstitial preloads and offers so far (the race's tests count them).
     static inline int staticInterstitialRequests = 0, staticInterstitialOffers = 0;
-    /// Requests a rewarded video for a slot; onLoaded(ready) reports whether one loaded.
-    static void RequestRewarded(RewardedSlot slot, const std::function<void(bool)>& onLoaded) {
-        ++rewardedRequests[static_cast<int>(slot)];
-        if (onLoaded) onLoaded(false);
-    }
+    /// Requests a rewarded video for a race slot; onLoaded(ready) reports whether one loaded
+    /// (false at once without a manager).
+    static void RequestRewarded(RewardedSlot slot, std::function<void(bool)> onLoaded);
     /// Rewarded requests so far, by slot (the race's tests count them).
     static inline int rewardedRequests[3] = {};
     /// A rewarded video of the race's slot is ready on the manager; false without a manager.
     static bool RewardedReady(RewardedSlot slot);
-    /// Called once when a shown rewarded video ends: the network's name and how it ended.
-    using RewardedCallback = std::function<void(const std::string&, RewardedResponse)>;
-    /// Shows the slot's rewarded video; onCompleted learns how it ended (RewardedNotReady at once
-    /// when none is ready). Without a callback nothing is shown.
+    /// Shows the race slot's rewarded video; onCompleted learns how it ended (RewardedNotReady at
+    /// once when none is ready or there is no manager). Without a callback nothing is shown.
     static void ShowRewardedVideo(RewardedSlot slot, RewardedCallback onCompleted);
     /// Calls of HideBanner so far (the race's tests count them).
     static inline int hideBannerCalls = 0;
+
+    /// Seconds from a first-network interstitial's close to its listeners' call.
+    static constexpr float kInterstitialFinishDelay = 1.3f;
 
 protected:
     void Awake() override;
@@ -189,7 +211,6 @@ private:
     // The first network has answered and, when a list needs it, the video network has started.
     bool NetworksReady() const;
     void RegisterRewardedHandlers();
-    void ShowRewarded(RewardedType type, RewardedCallback onCompleted);
     void VideoNetworkRewardedCompleted(ShowResult result);
 
     void OnBannerLoaded();
@@ -205,6 +226,34 @@ private:
     void FirstNetworkRewardedVideoOpening();
     void FirstNetworkRewardedVideoCompleted(AdReward reward);
     void FirstNetworkRewardedVideoClosed();
+
+    // The race interstitial: the request, the list walk, the show and the networks' handlers.
+    void RequestRaceInterstitial(bool force);
+    void GetNextInterstitial();
+    bool ShowRaceInterstitial(const std::function<void()>& onFinished, bool force);
+    void FirstNetworkInterstitialLoaded();
+    void FirstNetworkInterstitialFailedToLoad(std::string message);
+    void FirstNetworkInterstitialClosed();
+    void VideoNetworkInterstitialCallback(ShowResult result);
+    // An interstitial has closed: the count starts over and the next one is not due yet.
+    void InterstitialEnded();
+    void DeliverInterstitialFinished();
+    // Destroys an interstitial and drops its handle (a failure of the destroy is swallowed).
+    static void DestroyInterstitial(std::shared_ptr<FullScreenAd>& ad);
+
+    // The licence-course interstitial.
+    void RequestLicenceInterstitial(std::function<void(bool)> onLoadFinito);
+    bool ShowLicenceInterstitial(const std::function<void()>& onClose);
+    // Shows the loaded licence-course interstitial; onClose (when given) runs when it closes.
+    void ShowLoadedLicenceInterstitial(const std::function<void()>& onClose);
+
+    // Calls an event's listeners once and removes them; listeners a call adds stay for the next.
+    template <class E, class... A>
+    static void RaiseOnce(E& event, A&&... args) {
+        E listeners = std::move(event);
+        event.Clear();
+        listeners.Raise(std::forward<A>(args)...);
+    }
 
     Coroutine startup_;
     bool awake_ = false;

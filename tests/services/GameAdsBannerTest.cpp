@@ -151,12 +151,16 @@ TEST_F(GameAdsBannerTest, OneManagerSurvivesSceneLoadsAndASecondDestroysItself) 
     EXPECT_EQ(GameAds::Instance, ads.get());
     EXPECT_EQ(server.RequestsTo(kAdList).size(), 1u);
 
-    // The race's entry points answer at once, so a race never waits for an advertisement.
+    // The race's entry points act on the surviving manager: no interstitial is due yet, so
+    // the race goes on at once; the rewarded video loads on the first network.
     int closed = 0, loaded = 0;
     EXPECT_FALSE(GameAds::ShowInterstitial(false, [&] { ++closed; }));
-    GameAds::RequestRewarded(GameAds::RewardedSlot::GameOver, [&](bool ready) { loaded += ready ? 10 : 1; });
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(ads->AdCounter, 1);
+    GameAds::RequestRewarded(GameAds::RewardedSlot::GameOver, [&](bool ready) { loaded += ready ? 10 : 1; });
+    EXPECT_EQ(loaded, 0);
+    ASSERT_TRUE(RunUntil([&] { return loaded > 0; }));
+    EXPECT_EQ(loaded, 10);
 
     Object::DestroyImmediate(ads->gameObject());
     EXPECT_EQ(GameAds::Instance, nullptr);
