@@ -304,6 +304,7 @@ void LoopbackGameServer::Handle(const httplib::Request& req, httplib::Response& 
     }
     res.status = a.status;
     res.set_content(a.body, a.contentType.c_str());
+    if (options_.onRequest) options_.onRequest(rec.method + " " + rec.path + " -> " + std::to_string(a.status));
 }
 
 LoopbackGameServer::Answer LoopbackGameServer::Respond(const std::string& path, LoopbackRequest& rec,

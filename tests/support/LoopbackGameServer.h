@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,8 @@ public:
         std::filesystem::path keyFile;
         std::filesystem::path stateDir;  // empty: everything in memory
         int port = 0;                    // 0: any free port
+        /// Told "METHOD /path -> status" after each answer (on the server's threads).
+        std::function<void(const std::string&)> onRequest;
     };
 
     explicit LoopbackGameServer(Options options);

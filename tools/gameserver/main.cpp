@@ -2,7 +2,7 @@
 //   rally-gameserver --dir STATE [--port N] [--key-file FILE]
 // The signing key comes from FILE (its text, or the member "key" of a JSON object), else from
 // RALLY_SERVER_KEY or the game's own config file, so the game and the server share it. Runs
-// until interrupted (Ctrl-C or SIGTERM).
+// until interrupted (Ctrl-C or SIGTERM); prints its address, then one line per request.
 #include <signal.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.signingKey = *key;
+    std::mutex printing;
+    options.onRequest = [&printing](const std::string& line) {
+        std::lock_guard lock(printing);
+        std::cout << "rally-gameserver: " << line << std::endl;
+    };
 
     // Signals are taken by this thread only, so the server's threads never see them.
     sigset_t stop;

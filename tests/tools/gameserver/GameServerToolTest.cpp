@@ -152,6 +152,7 @@ TEST_F(GameServerToolTest, AccountsProgressAndClaimsOutliveARestart) {
     Start();
     const int64_t first = Login("player-a");
     ASSERT_GT(first, 0);
+    EXPECT_EQ(tool->Line(), "rally-gameserver: POST /Profile/user_login.php -> 200") << "one line per request";
     const ojson finance{{"money", 12345}, {"gold", 67}};
     EXPECT_EQ(Signed("/Profile/user_sync.php", ojson{{"s", "Write"}, {"profile", {{"client_id", first}}}, {"finance", finance}}),
               (ojson{{"diff_state", false}}));
