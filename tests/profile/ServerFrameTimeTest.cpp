@@ -19,8 +19,9 @@ protected:
         size_t frames = 0;
     };
 
-    /// A first login (with its read) and then an upload; every frame timed.
-    Figures Run(int delayMs) {
+    /// A first login (with its read) and then an upload; every frame timed, at least `frames` of
+    /// them so that both runs give a p99 over as many frames.
+    Figures Run(int delayMs, size_t frames) {
         gm->profile->client_id = 0;
         gm->profile->gs_id.clear();
         server->ClearScripts();
@@ -35,7 +36,7 @@ protected:
         });
         std::vector<double> ms;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!written && std::chrono::steady_clock::now() < deadline) {
+        while ((!written || ms.size() < frames) && std::chrono::steady_clock::now() < deadline) {
             const auto start = std::chrono::steady_clock::now();
             Engine::Get().Step();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -55,11 +56,16 @@ protected:
 
 TEST_F(ServerFrameTimeTest, WaitingForASlowServerNeverHoldsAFrame) {
     gm->loginLimits.loginRoutine = 1000;  // these frames run faster than the engine's clock
-    const Figures fast = Run(0);
-    const Figures slow = Run(2000);
+    const Figures fast = Run(0, 4000);
+    const Figures slow = Run(2000, 4000);
     std::printf("immediate replies: %zu frames, p99 %.3f ms, max %.3f ms\n", fast.frames, fast.p99Ms, fast.maxMs);
     std::printf("2 s replies: %zu frames, p99 %.3f ms, max %.3f ms\n", slow.frames, slow.p99Ms, slow.maxMs);
-    EXPECT_GT(slow.frames, 1000u) << "the waits span many frames";
+    // For comparison with the longest frames: one save of the profile, flushed to the disk.
+    const auto start = std::chrono::steady_clock::now();
+    gm->SaveLocalProfile();
+    std::printf("one profile save: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_GE(slow.frames, 4000u);
     EXPECT_LE(slow.p99Ms, fast.p99Ms + 1.0);
     EXPECT_EQ(server->RequestsTo(kSync).size(), 4u);
 }
