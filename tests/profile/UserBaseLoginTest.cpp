@@ -1,5 +1,6 @@
 // The login chain against the loopback game server: services sign-in, the profile-server login
 // with its gates, the read sync of a first login, and every way a reply can fail.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,12 @@ TEST_F(UserBaseLoginTest, FirstLoginOfAFreshProfileTakesTheServersProfileAndRead
     EXPECT_FLOAT_EQ(overlay[0].alpha, 0.9f);
     EXPECT_TRUE(overlay[0].autoHide);
     EXPECT_FLOAT_EQ(overlay[0].delay, 20.0f);
-    EXPECT_EQ(overlay[1].text, "Processing...Please wait...");
-    EXPECT_FALSE(overlay[1].autoHide);
+    // (The services may show their own text in between while they load the scores.)
+    auto processing = std::find_if(overlay.begin() + 1, overlay.end(),
+                                   [](const OverlayCall& c) { return c.text == "Processing...Please wait..."; });
+    ASSERT_NE(processing, overlay.end());
+    EXPECT_TRUE(processing->show);
+    EXPECT_FALSE(processing->autoHide);
     EXPECT_FALSE(overlay.back().show);
     EXPECT_EQ(overlay.back().text, "");
     EXPECT_FLOAT_EQ(overlay.back().alpha, 1.0f);
