@@ -14,8 +14,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/TouchInputBridge.h"
 #include "engine/ui/UiDump.h"
+#include "foundation/CupType.h"
 #include "foundation/Custom.h"
 #include "foundation/MenuTree.h"
+#include "foundation/VehicleClass.h"
 #include "frontend/MenuManager.h"
 #include "frontend/SYNCWindow.h"
 #include "race/GameManager.h"
@@ -77,6 +79,10 @@ TEST_P(AccountShotTest, PageIsDrawnWithItsButtonsAndValuesOnScreen) {
     gm->remoteDataSummary.eventCount = 2;
     gm->remoteDataSummary.licenses = "B, A, S, SS";
     gm->remoteDataSummary.last_sync = gm->profile->last_sync;
+    bool passed = false;
+    for (int course = 0; course < 10 && !passed; ++course)
+        passed = gm->LicenseCoursePassed(VehicleClass::Rally2WD, course, 10.0f, CupType::Gold, true);
+    ASSERT_TRUE(passed);
 
     ASSERT_TRUE(TouchInputBridge::Tap("AccountButton"));
     Frames(45);
