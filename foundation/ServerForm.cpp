@@ -1,5 +1,9 @@
 #include "foundation/ServerForm.h"
 
+#include <atomic>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/JsonWriter.h"
 #include "engine/net/ServerToken.h"
 
@@ -24,4 +28,16 @@ HttpForm ServerForm::ToWebForm(std::string_view serverSignature) {
     form.AddField("data", GetForm());
     form.AddField("token", GetToken(serverSignature));
     return form;
+}
+
+std::shared_ptr<HttpRequest> ServerForm::Send(std::string_view path, std::string_view serverSignature,
+                                              Custom::DebugType debugType) {
+    if (serverSignature.empty()) {
+        static std::atomic<bool> noted{false};
+        if (!noted.exchange(true))
+            Log::Warning(std::string("no signing key is set: requests to the game server are not sent (") +
+                         Custom::DebugTypeName(debugType) + ")");
+        return nullptr;
+    }
+    return HttpClient::Main().PostForm(HttpClient::Url(path), ToWebForm(serverSignature));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -6,6 +7,9 @@
 
 #include "engine/net/HttpForm.h"
 #include "engine/net/ServerJson.h"
+#include "foundation/Custom.h"
+
+class HttpRequest;
 
 /// The values of one signed request to the game server. They travel as one JSON text in the
 /// form field "data" (members in the order they were added, in the server's dialect), signed by
@@ -24,6 +28,11 @@ public:
     std::string GetToken(std::string_view serverSignature) const;
     /// The web form of the request: "data" = GetForm(), then "token" = GetToken(key).
     HttpForm ToWebForm(std::string_view serverSignature);
+    /// POSTs the signed form to the game server's base address followed by `path`. Without a
+    /// signing key nothing is sent and null is returned (the log says so once per run; the key
+    /// itself is never logged).
+    std::shared_ptr<HttpRequest> Send(std::string_view path, std::string_view serverSignature,
+                                      Custom::DebugType debugType);
 
     /// The fields, each with its value already encoded.
     std::vector<std::pair<std::string, std::string>> formFields;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+class LicenseDB;
 struct RemoteUser;
 
 /// The figures of the cached server copy that the sync screens show.
@@ -18,5 +19,8 @@ struct GameDataSummary {
     /// The copy's profile last_sync (UTC seconds).
     int64_t last_sync = 0;
 
+    /// Fills the figures from the copy; the licence names come from the game manager's catalogue.
     void FromRemoteUser(const RemoteUser& user);
+    /// The same with the licence names from `catalogue` (none: the names stay as they were).
+    void FromRemoteUser(const RemoteUser& user, const LicenseDB* catalogue);
 };

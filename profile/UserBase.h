@@ -14,6 +14,8 @@
 #include "foundation/CupType.h"
 #include "foundation/GameBase.h"
 #include "foundation/ModeClass.h"
+#include "foundation/NetworkLimits.h"
+#include "foundation/ServerForm.h"
 #include "foundation/UserOptions.h"
 #include "foundation/VehicleClass.h"
 #include "profile/GameDataSummary.h"
@@ -81,7 +83,7 @@ public:
     nlohmann::ordered_json KeyValueJson(const std::string& key) const;
 
     SocialManager social;
-    std::shared_ptr<UserProfile> profile;  // shared with remoteUser.profile after a server login
+    std::shared_ptr<UserProfile> profile;  // the local profile; the cached server copy holds its own
     UserFinance finance;
     VehicleInventory vehicleInventory;
     UserOptions options;
@@ -188,6 +190,13 @@ public:
     void RefreshAchievements();
 
     // The profile server: login, sync and the download of its copy (UserBaseRemote.cpp).
+    /// Time limits of the login chain's waits, in the engine's real seconds; a wait that runs
+    /// out fails the login (tests shorten them).
+    struct LoginLimits {
+        float servicesSignIn = NetworkLimits::kServicesSignInSeconds;
+        float loginRoutine = NetworkLimits::kLoginRoutineSeconds;
+    };
+    LoginLimits loginLimits;
     int64_t clientId() const { return profile ? profile->client_id : 0; }
     using Action = std::function<void()>;
     /// Starts the login chain: services sign-in, then the profile-server login; ignored while
@@ -198,11 +207,16 @@ public:
     /// Starts SyncServer; no groups means All.
     void SendSyncServer(ServerSyncType syncType, std::optional<std::vector<SyncDataType>> groups, bool ilkGiris,
                         Action syncAction = {});
+    /// The signed sync request: the profile, the groups asked for (All: every one), "s", "v"
+    /// and "bundle".
+    ServerForm BuildSyncForm(ServerSyncType syncType, const std::vector<SyncDataType>& groups) const;
     /// Reads the server's copy: SyncServer(Read, All, false, action).
     void GetRemoteProgress(Action action = {});
     Routine SyncServer(ServerSyncType syncType, std::optional<std::vector<SyncDataType>> groups, bool ilkGiris,
                        Action syncAction);
-    /// The local progress becomes the cached server copy.
+    /// The local progress becomes the cached server copy, every key in one save transaction
+    /// (without a copy read yet, a read sync runs first and the download follows it). Bests
+    /// are raised only; the drift totals stay the sums of raced drift.
     void OverrideProgress();
     /// Saves the profile; the player stays logged in.
     void LogoutServer();
@@ -237,6 +251,15 @@ private:
     /// licensed of every owned vehicle: its catalogue licence class is completed by the player.
     void RefreshLicensed();
     void ApplyLoadedInventory();
+    // The profile server (UserBaseRemote.cpp).
+    void ShowServerOverlay(const std::string& text, bool autoHide, float hideDelay);
+    void HideServerOverlay();
+    /// Ends the login chain: overlay hidden, loginInProgress cleared.
+    void EndLogin();
+    /// Fills the cached copy from a sync reply's data.
+    void FillRemoteUser(const nlohmann::ordered_json& data);
+    /// Reads the progress keys back from the disk (after a download that did not reach it).
+    void ReloadProgress();
 
     bool saveWarningShown_ = false;
     mutable std::map<std::string, KeyState> keyStates_;
