@@ -67,14 +67,29 @@ void SYNCWindow::LocalOverWrite() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     if (gm->IsServerLoggedIn()) {
-        gm->OverrideProgress();
-        DownloadCompleted();
+        Download(true);
         return;
     }
     if (++downloadDeneme > 1) return;
     // The services' sign-in calls this again before the server login ends: that call stops at
     // the attempt limit, so the player confirms once more after logging in.
     gm->Login(SocialMediaName::GameServices, Bound(&SYNCWindow::LocalOverWrite), nullptr);
+}
+
+void SYNCWindow::Download(bool readFirst) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    // Without a copy read yet the download would read the server first and finish later: the
+    // read runs here, so the download and its message follow the read's success.
+    if (!gm->remoteUser.profile) {
+        if (readFirst)
+            gm->GetRemoteProgress([self = Ref<SYNCWindow>(this)] {
+                if (SYNCWindow* w = self.get()) w->Download(false);
+            });
+        return;
+    }
+    gm->OverrideProgress();
+    DownloadCompleted();
 }
 
 void SYNCWindow::DownloadCompleted() {

@@ -56,6 +56,9 @@ protected:
 private:
     /// A call of `step` on this window that does nothing once the window is gone.
     std::function<void()> Bound(void (SYNCWindow::*step)());
+    /// The server copy over the local progress; without a copy read yet, reads it first when
+    /// `readFirst` (a read that fails ends the download without a word).
+    void Download(bool readFirst);
     /// The end of a download: the message, the reloaded server copy and the recover page.
     void DownloadCompleted();
 };
