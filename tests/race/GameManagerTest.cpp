@@ -401,27 +401,27 @@ TEST_F(GameManagerTest, UpdateStaticsChangesAllTimeAndTrackOnlyAndFindTrackByNam
     EXPECT_EQ(gm->FindTrackByName("NoSuchTrack"), nullptr);
 }
 
-// The game-services object answers from the platform's services: signed out, no score leaves
-// the game; signed in, the score reaches the leaderboard.
+// The game-services object answers from the platform's services: signed out, a score waits for
+// a silent sign-in (none here: nothing is sent); the sign-in loads the player's score of every
+// leaderboard of the manager; signed in, the score reaches the leaderboard.
 TEST_F(GameManagerTest, GameServicesSignInAndScoresGoThroughThePlatformServices) {
     PlatformServices::ResetForTests();
     SimulatedGameServices& sim = PlatformServices::simulatedGameServices();
     sim.settings().signInDelay = 0.1;
+    sim.settings().silentSignIn = SignInOutcome::Fails;
     GSObject& gs = *gm->social.gameServices;
     EXPECT_FALSE(gm->IsGsLoggedIn());
     gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
+    Frames(10);
+    EXPECT_EQ(sim.calls().Count("AuthenticateSilently"), 1);
     EXPECT_EQ(sim.calls().Count("ReportScore"), 0) << "signed out: nothing is sent";
 
-    std::vector<bool> answers;
-    int key;
-    Delegates::OnServiceLoggedIn.Subscribe(&key, [&](SocialMediaName, bool ok) { answers.push_back(ok); });
-    gs.Login();
-    EXPECT_TRUE(answers.empty()) << "the answer comes later";
-    Frames(10);
-    Delegates::OnServiceLoggedIn.Unsubscribe(&key);
-    EXPECT_EQ(answers, std::vector<bool>{true});
+    gm->social.Login(SocialMediaName::GameServices);
+    EXPECT_FALSE(gs.isLoginFinished()) << "the answer comes later";
+    Frames(30);
     EXPECT_TRUE(gs.isLoginFinished());
     EXPECT_TRUE(gm->IsGsLoggedIn());
+    EXPECT_EQ(sim.calls().Count("LoadScores"), static_cast<int>(gm->leaderboardsId.size()));
     gs.SubmitScore(61250, "lb_ForestCircuit_time", false);
     ASSERT_EQ(sim.calls().Count("ReportScore"), 1);
     EXPECT_EQ(sim.calls().Last("ReportScore")->args, (std::vector<std::string>{"61250", "lb_ForestCircuit_time"}));

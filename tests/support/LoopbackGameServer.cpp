@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/net/HttpForm.h"
 #include "engine/net/JsonWriter.h"
@@ -64,6 +69,41 @@ int64_t Integer(const ojson& j, const char* member) {
     return it != j.end() && it->is_number() ? it->get<int64_t>() : 0;
 }
 
+const char* const kAccountsFile = "accounts.json";
+const char* const kDailyRewardsFile = "daily_rewards.json";
+const char* const kMessagesFile = "messages.json";
+const char* const kGamesFile = "games.json";
+const char* const kAdConfigFile = "ad_config.json";
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes a file so that a reader (or a crash) sees the old content or the new, never a part.
+void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) throw std::runtime_error("cannot replace " + file.string() + ": " + ec.message());
+}
+
+// Replaces every "{server}" of the text by the server's base address.
+std::string WithServer(std::string text, const std::string& base) {
+    for (size_t at = text.find("{server}"); at != std::string::npos; at = text.find("{server}", at + base.size()))
+        text.replace(at, 8, base);
+    return text;
+}
+
 }  // namespace
 
 std::string LoopbackRequest::Field(const std::string& name) const {
@@ -92,8 +132,11 @@ LoopbackGameServer::LoopbackGameServer(Options options) : options_(std::move(opt
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+    if (options_.port > 0) port_ = server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
+    else port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1" +
+                                             (options_.port > 0 ? ":" + std::to_string(options_.port) : std::string()));
+    if (!options_.stateDir.empty()) LoadState();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
@@ -181,6 +224,13 @@ ojson LoopbackGameServer::StoredProgress(int64_t clientId) const {
     for (const auto& [id, a] : accounts_)
         if (a.clientId == clientId) return a.progress;
     return ojson::object();
+}
+
+std::map<std::string, int64_t> LoopbackGameServer::AccountIds() const {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, int64_t> out;
+    for (const auto& [id, a] : accounts_) out[id] = a.clientId;
+    return out;
 }
 
 std::string LoopbackGameServer::SignedBody(const ojson& data, const std::string& key) const {
@@ -273,7 +323,7 @@ LoopbackGameServer::Answer LoopbackGameServer::Respond(const std::string& path, 
     if (IsSigned(path)) return Signed(rec, path, scripted);
 
     if (path == kAdList) {
-        const ojson& body = scripted && scripted->kind == K::Data ? scripted->data : adConfig_;
+        const ojson body = scripted && scripted->kind == K::Data ? scripted->data : Editable(kAdConfigFile, adConfig_);
         return {200, ServerJson::EncodeJson(body), "application/json"};
     }
     if (path == kDailyRewards || path == kClaimDailyRewards) {
@@ -284,6 +334,7 @@ LoopbackGameServer::Answer LoopbackGameServer::Respond(const std::string& path, 
         if (path == kClaimDailyRewards) {
             ++days;
             last = NowUtc();
+            SaveDailyRewards();
             return {200, "OK"};
         }
         if (scripted && scripted->kind == K::Data) return {200, ServerJson::EncodeJson(scripted->data)};
@@ -316,7 +367,18 @@ LoopbackGameServer::Answer LoopbackGameServer::Signed(const LoopbackRequest& rec
     } else if (path == kSync) {
         data = SyncData(rec.data, errorCode);
     } else if (path == kMessages) {
-        data = ojson{{"msgs", messages_}};
+        data = ojson{{"msgs", Editable(kMessagesFile, messages_)}};
+    } else if (!options_.stateDir.empty()) {
+        // The file holds plain addresses; banner addresses go out URL-encoded.
+        data = Editable(kGamesFile, DefaultGames());
+        if (auto g = data.find("oyunlar"); g != data.end() && g->is_array())
+            for (ojson& game : *g)
+                if (game.is_object())
+                    for (const char* member : {"market_url", "banner_url"})
+                        if (auto m = game.find(member); m != game.end() && m->is_string()) {
+                            const std::string url = WithServer(m->get<std::string>(), baseUrl());
+                            *m = std::string(member) == "banner_url" ? HttpForm::PercentEncode(url) : url;
+                        }
     } else {
         ojson games = games_;
         if (!gamesSet_)
@@ -362,6 +424,7 @@ ojson LoopbackGameServer::LoginData(const ojson& data, std::string& errorCode) {
     const int64_t claimed = Integer(data, "client_id");
     if (claimed != 0 && claimed != a.clientId) return errorCode = "FARKLI_KULLANICI", ojson();
     if (!Text(*sp, "email").empty()) a.email = Text(*sp, "email");
+    SaveAccounts();
     ojson profile{{"client_id", a.clientId},     {"gs_id", a.gsId},     {"gs_username", a.username},
                   {"display_name", a.displayName}, {"email", a.email}, {"last_sync", a.lastSync},
                   {"device_id", Text(data, "device_id")}};
@@ -385,6 +448,7 @@ ojson LoopbackGameServer::SyncData(const ojson& data, std::string& errorCode) {
         for (const auto& [in, stored] : kGroups)
             if (auto g = data.find(in); g != data.end()) account->progress[stored] = *g;
         account->lastSync = NowUtc();
+        SaveAccounts();
         return ojson{{"diff_state", false}};
     }
     if (mode != "Read") return errorCode = "EKSIK_BILGI", ojson();
@@ -417,4 +481,97 @@ std::string LoopbackGameServer::BannerPng(const std::string& name) {
         [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
         &png, b.width, b.height, 4, pixels.data(), b.width * 4);
     return png;
+}
+
+ojson LoopbackGameServer::DefaultGames() const {
+    return ojson{{"oyunlar", ojson::array({ojson{{"baslik", "Loopback Rally 2"},
+                                                {"market_url", "https://store.example/apps/loopback-rally-2"},
+                                                {"banner_url", "{server}/banners/game1.png"}}})},
+                 {"interval", gamesInterval_},
+                 {"max_gosterim", gamesMaxShows_}};
+}
+
+ojson LoopbackGameServer::Editable(const char* file, const ojson& fallback) const {
+    if (options_.stateDir.empty()) return fallback;
+    const std::optional<std::string> text = ReadFile(options_.stateDir / file);
+    if (!text) return fallback;
+    ojson parsed = ojson::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        std::fprintf(stderr, "rally-gameserver: %s is not JSON; using the built-in example\n", file);
+        return fallback;
+    }
+    return parsed;
+}
+
+void LoopbackGameServer::LoadState() {
+    const std::filesystem::path& dir = options_.stateDir;
+    std::filesystem::create_directories(dir);
+    // A state file that cannot be read stops the server: starting empty would lose the accounts.
+    auto load = [&](const char* file) -> ojson {
+        const std::optional<std::string> text = ReadFile(dir / file);
+        if (!text) return nullptr;
+        ojson parsed = ojson::parse(*text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object())
+            throw std::runtime_error((dir / file).string() + " is damaged (not a JSON object)");
+        return parsed;
+    };
+    if (ojson state = load(kAccountsFile); state.is_object()) {
+        nextClientId_ = std::max<int64_t>(nextClientId_, Integer(state, "next_client_id"));
+        if (auto list = state.find("accounts"); list != state.end() && list->is_array())
+            for (const ojson& j : *list) {
+                Account a;
+                a.clientId = Integer(j, "client_id");
+                a.gsId = Text(j, "gs_id");
+                a.username = Text(j, "username");
+                a.displayName = Text(j, "display_name");
+                a.email = Text(j, "email");
+                a.lastSync = Integer(j, "last_sync");
+                if (auto p = j.find("progress"); p != j.end() && p->is_object()) a.progress = *p;
+                if (a.gsId.empty() || a.clientId == 0) continue;
+                nextClientId_ = std::max(nextClientId_, a.clientId + 1);
+                accounts_[a.gsId] = std::move(a);
+            }
+    }
+    if (ojson state = load(kDailyRewardsFile); state.is_object()) {
+        if (auto w = state.find("wait_seconds"); w != state.end() && w->is_number()) dailyRewardWait_ = w->get<int64_t>();
+        if (auto devices = state.find("devices"); devices != state.end() && devices->is_object())
+            for (const auto& [device, j] : devices->items())
+                dailyRewards_[device] = {static_cast<int>(Integer(j, "days")), Integer(j, "last_claim")};
+    }
+    SaveDailyRewards();
+    // Examples of the editable files, so their format is at hand.
+    const std::pair<const char*, ojson> examples[] = {
+        {kMessagesFile, ojson::array({ojson{{"id", "welcome-1"},
+                                            {"title", "WELCOME"},
+                                            {"msg", "Thanks for trying the local game server. Here are some coins."},
+                                            {"url", ""},
+                                            {"positiveButtonTitle", "COLLECT"},
+                                            {"negativeButtonTitle", ""},
+                                            {"odul", 500},
+                                            {"hasAction", true}}})},
+        {kGamesFile, DefaultGames()},
+        {kAdConfigFile, adConfig_},
+    };
+    for (const auto& [file, example] : examples)
+        if (!std::filesystem::exists(dir / file)) WriteAtomically(dir / file, example.dump(2) + "\n");
+}
+
+void LoopbackGameServer::SaveAccounts() const {
+    if (options_.stateDir.empty()) return;
+    ojson list = ojson::array();
+    for (const auto& [id, a] : accounts_)
+        list.push_back(ojson{{"client_id", a.clientId},     {"gs_id", a.gsId},   {"username", a.username},
+                             {"display_name", a.displayName}, {"email", a.email}, {"last_sync", a.lastSync},
+                             {"progress", a.progress}});
+    WriteAtomically(options_.stateDir / kAccountsFile,
+                    ojson{{"next_client_id", nextClientId_}, {"accounts", list}}.dump(2) + "\n");
+}
+
+void LoopbackGameServer::SaveDailyRewards() const {
+    if (options_.stateDir.empty()) return;
+    ojson devices = ojson::object();
+    for (const auto& [device, claim] : dailyRewards_)
+        devices[device] = ojson{{"days", claim.first}, {"last_claim", claim.second}};
+    WriteAtomically(options_.stateDir / kDailyRewardsFile,
+                    ojson{{"wait_seconds", dailyRewardWait_}, {"devices", devices}}.dump(2) + "\n");
 }

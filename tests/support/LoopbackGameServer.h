@@ -8,6 +8,11 @@
 // Signed replies are {"data":{...}, "token":"<SHA-256 of the encoded data followed by the key>"};
 // a bad request token is answered "TOKEN_HATALI", a missing field "EKSIK_BILGI". Tests script
 // replies and faults per path and read back every request the server received.
+// With a state directory (the runnable tool, tools/gameserver) the accounts with their stored
+// progress and the daily-reward claims are kept there as JSON files written atomically
+// ("accounts.json", "daily_rewards.json"), and the messages, promoted games and advertising
+// configuration are read from "messages.json", "games.json" and "ad_config.json" at each request
+// (written with examples when missing), so a person can edit them while it runs.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +95,8 @@ public:
         bool tls = false;    // serve HTTPS with certFile / keyFile
         std::filesystem::path certFile;
         std::filesystem::path keyFile;
+        std::filesystem::path stateDir;  // empty: everything in memory
+        int port = 0;                    // 0: any free port
     };
 
     explicit LoopbackGameServer(Options options);
@@ -130,6 +137,9 @@ public:
     /// Progress stored by Write syncs for a client id ({} when none).
     nlohmann::ordered_json StoredProgress(int64_t clientId) const;
 
+    /// The accounts known (by game-services player id: client id).
+    std::map<std::string, int64_t> AccountIds() const;
+
     /// Encodes `data` and signs it: the body of a signed reply.
     std::string SignedBody(const nlohmann::ordered_json& data, const std::string& key) const;
 
@@ -166,6 +176,13 @@ private:
     nlohmann::ordered_json LoginData(const nlohmann::ordered_json& data, std::string& errorCode);
     nlohmann::ordered_json SyncData(const nlohmann::ordered_json& data, std::string& errorCode);
     std::string BannerPng(const std::string& name);
+    // The state directory: loads the kept state and writes the editable files when missing.
+    void LoadState();
+    void SaveAccounts() const;
+    void SaveDailyRewards() const;
+    // An editable file's JSON, or `fallback` without a state directory or a readable file.
+    nlohmann::ordered_json Editable(const char* file, const nlohmann::ordered_json& fallback) const;
+    nlohmann::ordered_json DefaultGames() const;
 
     Options options_;
     std::unique_ptr<httplib::Server> server_;
