@@ -15,7 +15,7 @@ void ProcessingWindowUI::OnDisable() { Delegates::OnSomethingLoading.Unsubscribe
 void ProcessingWindowUI::OnSomethingLoading(bool isLoading, std::string localizeKey, std::string replacement,
                                             float panelAlpha, bool autoHide, float hideDelay) {
     Time::setTimeScale(1);
-    Panel* p = panel.get();
+    Panel* p = Lookup();
     if (!p) {
         gameObject()->SetActive(false);
         return;
@@ -34,8 +34,18 @@ void ProcessingWindowUI::OnSomethingLoading(bool isLoading, std::string localize
     }
 }
 
+Panel* ProcessingWindowUI::Lookup() {
+    if (!lookedUp_) {
+        lookedUp_ = true;
+        if (panel.empty()) panel = GetComponent<Panel>();
+        // The label may sit in the content, which is inactive while the overlay is hidden.
+        if (label.empty()) label = GetComponentInChildren<TextLabel>(true);
+    }
+    return panel.get();
+}
+
 void ProcessingWindowUI::AutoHideProcessWindow() {
-    if (Panel* p = panel.get()) {
+    if (Panel* p = Lookup()) {
         if (auto* fade = p->GetComponent<AlphaAnimation>()) fade->setEnabled(false);
         p->setAlpha(0);
     }

@@ -15,6 +15,8 @@ class TextLabel;
 class ProcessingWindowUI : public Behaviour {
 public:
     static constexpr const char* kAutoHide = "AutoHideProcessWindow";
+    /// The overlay's panel and text; when the scene leaves them unset, the panel on this object
+    /// and the first label below it (looked up on first use).
     Ref<Panel> panel;
     Ref<TextLabel> label;
     Ref<GameObject> content;
@@ -31,4 +33,7 @@ protected:
 
 private:
     void HideContent();
+    Panel* Lookup();
+
+    bool lookedUp_ = false;
 };
