@@ -1,5 +1,6 @@
 #include "frontend/LeaderboardModeButton.h"
 
+#include "engine/core/GameObject.h"
 #include "frontend/LeaderboardsUI.h"
 
 LeaderboardsUI* LeaderboardModeButton::manager() {

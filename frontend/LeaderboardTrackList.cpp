@@ -1,6 +1,7 @@
 #include "frontend/LeaderboardTrackList.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/GridLayout.h"
@@ -10,6 +11,17 @@
 #include "frontend/LeaderboardsUI.h"
 #include "race/GameManager.h"
 
+namespace {
+// Every row goes, whatever its active state: while the list is being enabled its old rows do
+// not read as active yet, so a clear of the active children alone would keep them.
+void ClearRows(GridLayout* grid) {
+    std::vector<Ref<GameObject>> doomed;
+    for (Transform* child : grid->transform()->children()) doomed.emplace_back(child->gameObject());
+    for (const Ref<GameObject>& row : doomed)
+        if (row) Object::Destroy(row.get());
+}
+}  // namespace
+
 void LeaderboardTrackList::OnEnable() { Build(); }
 
 void LeaderboardTrackList::Build() {
@@ -18,7 +30,7 @@ void LeaderboardTrackList::Build() {
     GridLayout* grid = m_grid;
     const GameManager* gm = GameManager::Instance;
     if (!grid) return;
-    Custom::ClearNodes(grid->transform());
+    ClearRows(grid);
     if (!gm || !gm->trackDB() || !m_manager || !leaderboardTrackPrefab) return;
     const ScoreType type = m_manager->selectedScoreType;
     for (const Track* track : gm->Tracks()) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/TextLabel.h"
 #include "foundation/Custom.h"
 #include "frontend/LeaderboardsUI.h"

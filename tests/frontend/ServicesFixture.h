@@ -34,6 +34,8 @@ protected:
         gm = CreateManagerWithShippedContent();
         Frames(1);
         ASSERT_TRUE(gm->Ready());
+        // The opening scene gives the manager the UI atlas; the rows' pictures come from it.
+        gm->allSettings.assets.atlases[0] = UIKit::Atlas();
         GameObject* windows = GameObject::Create("Windows");
         options = UIKit().Window("OptionsWindow", windows, "OPTIONS", 20);
         const std::vector<MenuTree*> built = ServicesUIBuilder::Build(UIKit(), windows, nullptr, options);

@@ -4,7 +4,9 @@
 // runs, and the options' switch turns on only when the services have answered.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "frontend/GameServicesSwitch.h"
@@ -28,10 +30,15 @@ protected:
     }
     UserProfileMainUI* screen() { return profile->gameObject()->GetComponent<UserProfileMainUI>(); }
     GameServicesSwitch* Switch() { return Part<GameServicesSwitch>(options->gameObject(), "GameServicesSwitch"); }
-    /// Frames until `done` holds or `seconds` of game time have passed; whether it holds.
+    /// Frames, sleeping a little for the server, until `done` holds or `seconds` of wall time
+    /// have passed; whether it holds.
     template <class F>
-    bool Until(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f) && !done(); ++i) Frames(1);
+    bool Until(F done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return done();
     }
 };
@@ -49,11 +56,11 @@ TEST_F(SignInFlowTest, SigningInAsAGuestShowsTheUserWindowOnceTheServerHasLogged
     EXPECT_TRUE(gm->loginInProgress);
     Frames(1);
     EXPECT_FALSE(signIn->isEnabled()) << "resting while the login runs";
-    ASSERT_TRUE(Until([&] { return user->activeSelf(); }, 20)) << "the user window never showed";
+    ASSERT_TRUE(Until([&] { return user->activeSelf(); }, 10)) << "the user window never showed";
     EXPECT_FALSE(guest->activeSelf());
     EXPECT_NE(gm->profile->client_id, 0);
     EXPECT_EQ(server.RequestsTo("/Profile/user_login.php").size(), 1u);
-    EXPECT_TRUE(Until([&] { return !gm->loginInProgress; }, 20));
+    EXPECT_TRUE(Until([&] { return !gm->loginInProgress; }, 10));
     Frames(1);
     EXPECT_FALSE(Find(user, "UserSignInButton")->activeInHierarchy()) << "signed in: the user's sign-in button hides";
     EXPECT_TRUE(Find(user, "SignOutButton")->activeInHierarchy());
@@ -64,7 +71,7 @@ TEST_F(SignInFlowTest, AServerThatRefusesTheLoginLeavesTheGuestWindowAndFreesThe
     Show(profile);
     GameObject* guest = screen()->guestInfoWindow;
     Click(guest, "SignInButton");
-    ASSERT_TRUE(Until([&] { return !gm->loginInProgress; }, 40)) << "the login never ended";
+    ASSERT_TRUE(Until([&] { return !gm->loginInProgress; }, 10)) << "the login never ended";
     Frames(1);
     EXPECT_TRUE(guest->activeSelf());
     EXPECT_FALSE(screen()->userInfoWindow->activeSelf());
@@ -85,7 +92,7 @@ TEST_F(SignInFlowTest, SwitchTurnedOnSignsInAndShowsOnOnlyWhenTheServicesHaveAns
         Switch()->OnClick();
         EXPECT_TRUE(gm->loginInProgress);
         EXPECT_FALSE(Switch()->active) << "waits for the services";
-        ASSERT_TRUE(Until([&] { return !gm->loginInProgress; }, 40));
+        ASSERT_TRUE(Until([&] { return !gm->loginInProgress; }, 10));
         EXPECT_EQ(Switch()->active, c.on);
         EXPECT_EQ(services().IsAuthenticated(), c.on);
     }
