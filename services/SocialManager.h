@@ -5,14 +5,17 @@
 #include "foundation/ServiceUserProfile.h"
 #include "foundation/SocialMediaName.h"
 #include "services/GSObject.h"
+#include "services/PlatformGameServices.h"
 
-/// Front of the platform game services, owned by the player-data layer.
+/// Front of the platform game services, owned by the player-data layer: holds the one
+/// game-services object and routes each sign-in medium (only GameServices does anything).
 class SocialManager {
 public:
-    SocialManager() : gameServices(std::make_unique<GSObject>()) {}
+    SocialManager() : gameServices(std::make_unique<PlatformGameServices>()) {}
     std::unique_ptr<GSObject> gameServices;
     static inline bool inited = false;
 
+    /// Sets the services up (the sign-in does it too when this was never called).
     void Init() {
         gameServices->Init();
         inited = true;

@@ -16,11 +16,11 @@
 #include "race/GameManager.h"
 #include "race/LevelManager.h"
 #include "scenes/GameContent.h"
-#include "services/GSObject.h"
+#include "services/PlatformGameServices.h"
 #include "tests/engine/core/EngineFixture.h"
 
 /// Game services that have the player signed in and keep every submitted score.
-class RecordingServices : public GSObject {
+class RecordingServices : public PlatformGameServices {
 public:
     bool signedIn = true;
     std::vector<std::pair<std::string, int64_t>> submitted;  // (leaderboard id, score)
