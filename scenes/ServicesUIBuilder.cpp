@@ -168,14 +168,14 @@ MenuTree* BuildLeaderboards(const Kit& k, GameObject* windows) {
     ui->title = WindowTitle(tree);
 
     GameObject* modes = Kit::Node("LeaderboardModes", go);
-    Kit::Label("Caption", modes, "Your best on every track, ranked at the game services", 0, 170, 900, 34, 5, kAccent);
+    Kit::Label("Caption", modes, "Your best on every track, ranked at the game services", 0, 220, 900, 34, 5, kAccent);
     const struct { const char* text; const char* name; const char* sprite; ScoreType type; } kinds[] = {
         {"DRIFT POINTS", "LeaderboardDrift", "mode_arena", ScoreType::Drift},
         {"TIME TRIAL", "LeaderboardTimeTrial", "mode_training", ScoreType::TimeTrial}};
     float x = -220;
     for (const auto& kind : kinds) {
-        Button* b = Named(k.Action(kind.text, modes, "button_green", x, 0, 400), kind.name);
-        k.Image("Icon", b->gameObject(), kind.sprite, 0, 150, 150, 150, Color::white(), 4);
+        Button* b = Named(k.Action(kind.text, modes, "button_green", x, -80, 400), kind.name);
+        k.Image("Icon", b->gameObject(), kind.sprite, 0, 170, 180, 180, Color::white(), 4);
         auto* mode = ButtonWith<LeaderboardModeButton>(b);
         mode->title = kind.text;
         mode->scoreType = kind.type;
@@ -184,15 +184,15 @@ MenuTree* BuildLeaderboards(const Kit& k, GameObject* windows) {
     ui->modes = modes;
 
     GameObject* tracks = Kit::Node("LeaderboardTracks", go);
-    Button* types = Named(k.Action("TYPES", tracks, "button", -370, kTallTitleY, 200), "LeaderboardTypesButton");
-    k.Image("Arrow", types->gameObject(), "arrow_left", -72, 0, 40, 40, kDark, 4);
+    Button* types = Named(k.Action("TYPES", tracks, "button", -360, kTallTitleY, 240), "LeaderboardTypesButton");
+    k.Image("Arrow", types->gameObject(), "arrow_left", -88, 0, 36, 36, kDark, 4);
     types->onClick.emplace_back(ui, &LeaderboardsUI::ShowModes);
     auto* list = tracks->AddComponent<LeaderboardTrackList>();
-    GridLayout* grid = Kit::Node("Grid", tracks, 0, 250)->AddComponent<GridLayout>();
+    GridLayout* grid = Kit::Node("Grid", tracks, 0, 220)->AddComponent<GridLayout>();
     grid->pivot = Widget::Pivot::Top;
     grid->maxPerLine = 1;
     grid->cellWidth = 900;
-    grid->cellHeight = 78;
+    grid->cellHeight = 80;
     list->m_grid = grid;
     list->leaderboardTrackPrefab =
         Prefab::Register("LeaderboardRow", [k](GameObject& root) { LeaderboardRowTemplate(k, root); });
@@ -206,22 +206,24 @@ MenuTree* BuildLeaderboards(const Kit& k, GameObject* windows) {
 // ---- Achievements ----
 
 void AchievementRowTemplate(const Kit& k, GameObject& root) {
-    // The plate is the row's own widget: its alpha fades the whole row.
+    // The plate is the row's own widget: its alpha fades the whole row. Light text on a dark
+    // plate stays readable at half alpha.
     auto* plate = root.AddComponent<Sprite>();
-    const SpriteFrame* frame = k.atlas->GetSprite("panel_light");
+    const SpriteFrame* frame = k.atlas->GetSprite("panel");
     plate->setAtlas(k.atlas);
-    plate->setSpriteName(frame ? "panel_light" : "white");
+    plate->setSpriteName(frame ? "panel" : "white");
     plate->setType(frame && frame->hasBorder() ? SpriteBase::Type::Sliced : SpriteBase::Type::Simple);
-    plate->SetDimensions(640, 136);
+    plate->SetDimensions(640, 126);
+    plate->setColor(Color{0.42f, 0.5f, 0.66f, 1});
     plate->setDepth(kRow);
     auto* node = root.AddComponent<AchievementNode>();
-    node->icon = k.Image("Icon", &root, "white", -250, 0, 100, 100, Color::white(), kRowText);
-    node->title = PlateLabel("Title", &root, "", 40, 34, 440, 38);
-    TextLabel* description = PlateLabel("Description", &root, "", 40, -22, 440, 26, kMuted);
+    node->icon = k.Image("Icon", &root, "white", -250, 0, 96, 96, Color::white(), kRowText);
+    node->title = PlateLabel("Title", &root, "", 40, 30, 440, 38, UIKit::kText);
+    TextLabel* description = PlateLabel("Description", &root, "", 40, -22, 440, 26, Color{0.85f, 0.88f, 0.94f, 1});
     description->SetDimensions(440, 64);  // two lines
     node->description = description;
-    node->lockedIcon = k.Image("Locked", &root, "lock", 285, 36, 44, 44, Color::white(), kMark)->gameObject();
-    node->completedIcon = k.Image("Completed", &root, "check", 285, 36, 48, 48, Color::white(), kMark)->gameObject();
+    node->lockedIcon = k.Image("Locked", &root, "lock", 285, 32, 44, 44, Color::white(), kMark)->gameObject();
+    node->completedIcon = k.Image("Completed", &root, "check", 285, 32, 48, 48, Color::white(), kMark)->gameObject();
 }
 
 MenuTree* BuildAchievements(const Kit& k, GameObject* windows) {
@@ -229,11 +231,11 @@ MenuTree* BuildAchievements(const Kit& k, GameObject* windows) {
     GameObject* go = tree->gameObject();
     go->AddComponent<AchievementListenerUI>();
     auto* list = go->AddComponent<AchievementList>();
-    GridLayout* grid = Kit::Node("Grid", go, 0, 262)->AddComponent<GridLayout>();
+    GridLayout* grid = Kit::Node("Grid", go, 0, 182)->AddComponent<GridLayout>();
     grid->pivot = Widget::Pivot::Top;
     grid->maxPerLine = 2;
     grid->cellWidth = 660;
-    grid->cellHeight = 146;
+    grid->cellHeight = 136;
     list->m_grid = grid;
     list->achievementPrefab =
         Prefab::Register("AchievementRow", [k](GameObject& root) { AchievementRowTemplate(k, root); });
@@ -248,9 +250,10 @@ MenuTree* BuildAchievements(const Kit& k, GameObject* windows) {
 void BuildServicesSwitch(const Kit& k, MenuTree* options) {
     constexpr int kW = 150, kH = 60;
     constexpr float kTravel = (kW - kH) / 2.0f;
+    // The sound rows sit 70 apart at y 80 and 10 with their switches left of x 50.
     GameObject* root = Kit::Node("GameServicesOption", options->gameObject(), 330, 45);
-    Kit::Label("GameServicesCaption", root, "GAME SERVICES", 0, 45, 300, 34);
-    Sprite* back = k.Image("GameServicesSwitch", root, "panel_light", 0, -20, kW, kH, Color{0.55f, 0.58f, 0.65f, 1}, 3);
+    Kit::Label("GameServicesCaption", root, "GAME SERVICES", 0, 28, 320, 40);
+    Sprite* back = k.Image("GameServicesSwitch", root, "panel_light", 0, -50, kW, kH, Color{0.55f, 0.58f, 0.65f, 1}, 3);
     GameObject* go = back->gameObject();
     Sprite* fill = k.Image("Fill", go, "white", 0, 0, kW, kH, Color{0.3f, 0.75f, 0.35f, 1}, 4);
     fill->setType(SpriteBase::Type::Filled);

@@ -24,6 +24,8 @@ namespace {
 // has zoomed in two seconds after its tap.
 constexpr int kFirstTap = 3;
 constexpr int kStep = 2;
+// The menus run at 30 frames a second of the script's clock.
+constexpr int kMenuFramesPerSecond = 30;
 
 class ServicesWindowsRun : public ::testing::Test {
 protected:
@@ -49,7 +51,6 @@ protected:
             script += std::to_string(at) + " tap " + name + "\n";
             at += kStep;
         }
-        script += std::to_string(at) + " quit\n";
         const fs::path scriptPath = dir_ / "input.script", dump = dir_ / "ui.json";
         std::ofstream(scriptPath) << script;
         fs::remove(dump);
@@ -57,7 +58,8 @@ protected:
         Input::Reset();
         const std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", "1", "--data-dir",
                                                (dir_ / "profile").string(), "--input-script", scriptPath.string(),
-                                               "--ui-dump", dump.string(), "--frames", "3000"};
+                                               "--ui-dump", dump.string(), "--frames",
+                                               std::to_string(at * kMenuFramesPerSecond)};
         EXPECT_EQ(RallyApp(RallyOptions::Parse(args)).Run(), 0);
         std::map<std::string, std::string> widgets;
         const auto j = nlohmann::json::parse(ReadFileText(dump), nullptr, false);
