@@ -216,7 +216,10 @@ Routine UserBase::RemoteLogin(ServiceUserProfile serviceProfile, SocialMediaName
         EndLogin();
         co_return;
     }
-    co_await WaitUntil{[request, deadline] { return request->isDone() || Now() >= deadline; }};
+    // The predicate holds a plain pointer: the frame keeps the request alive, and a lambda with
+    // an owning capture inside a co_await expression is not safe with every compiler.
+    const HttpRequest* pending = request.get();
+    co_await WaitUntil{[pending, deadline] { return pending->isDone() || Now() >= deadline; }};
     if (!request->isDone()) {
         timedOut("cevap gelmedi");
         co_return;
