@@ -21,12 +21,15 @@ protected:
 
     void SetUp() override {
         ServicesFixture::SetUp();
+        HttpClient::InstallEngineHook();
         HttpClient::SetBaseUrl(server.baseUrl());
         gm->allSettings.gameSettings.serverSignature = server.signingKey();
     }
     void TearDown() override {
-        HttpClient::SetBaseUrl("");
+        HttpClient::Main().CancelAll();  // no kept-alive connection holds the server's stop
+        server.Stop();
         ServicesFixture::TearDown();
+        HttpClient::SetBaseUrl("");
     }
     UserProfileMainUI* screen() { return profile->gameObject()->GetComponent<UserProfileMainUI>(); }
     GameServicesSwitch* Switch() { return Part<GameServicesSwitch>(options->gameObject(), "GameServicesSwitch"); }
