@@ -34,7 +34,7 @@ constexpr int kTileW = 300, kTileH = 330;
 constexpr float kCellW = 320, kCellH = 350;
 constexpr int kPerRow = 4;
 // Tile rows, from the top: the day strip, the picture, the amount or the car, the claim button.
-constexpr float kStripY = 130, kPictureY = 42, kAmountY = -40, kBrandY = -24, kModelY = -62, kClaimY = -122;
+constexpr float kStripY = 130, kPictureY = 42, kAmountY = -36, kBrandY = -22, kModelY = -58, kClaimY = -112;
 constexpr int kClaimW = 220, kClaimH = 70;
 
 // Draw order inside the window's panel.
@@ -44,6 +44,7 @@ const Color kDayStrip{0.16f, 0.26f, 0.46f, 1};
 const Color kDark = UIKit::kDarkText;
 const Color kCoinText{0.62f, 0.42f, 0.02f, 1};
 const Color kMuted{0.25f, 0.27f, 0.32f, 1};
+const Color kSubtitle{0.75f, 0.82f, 0.92f, 1};
 
 // Dark text on the light plate: no shadow (it blurs dark letters).
 TextLabel* PlateLabel(const std::string& name, GameObject* parent, const std::string& text, float x, float y, int w,
@@ -121,7 +122,7 @@ GameObject* RewardsUIBuilder::BuildDailyRewards(const UIKit& k, GameObject* scre
     dim->ResizeCollider();
     k.Image("Background", window, "panel", 0, 0, kWindowW, kWindowH, Color{1, 1, 1, 0.97f}, kBack);
     Kit::Label("Title", window, "DAILY REWARDS", 0, kTitleY, 900, 64, kText);
-    PlateLabel("Subtitle", window, "Come back every day: the rewards grow", 0, kSubtitleY, 1000, 32, kMuted);
+    Kit::Label("Subtitle", window, "Come back every day: the rewards grow", 0, kSubtitleY, 1000, 32, kText, kSubtitle);
 
     GridLayout* grid = Kit::Node("Grid", window, 0, kGridY)->AddComponent<GridLayout>();
     grid->pivot = Widget::Pivot::Center;

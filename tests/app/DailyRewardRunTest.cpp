@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "profile/UserBase.h"
 #include "tests/app/RunRally.h"
@@ -24,7 +25,7 @@ protected:
         std::ofstream(dir / "session.script") << script;
         return RunRally({"--headless", "--renderer", "null", "--data-dir", (dir / "data").string(), "--server",
                          server.baseUrl(), "--input-script", (dir / "session.script").string(), "--ui-dump",
-                         dump.string(), "--frames", "3000"},
+                         dump.string(), "--frames", "20000"},
                         dir / "out.txt", dir / "err.txt");
     }
     nlohmann::json ProfileKey(const char* key) {
@@ -45,19 +46,24 @@ const nlohmann::json* Widget(const nlohmann::json& dump, const std::string& name
 }  // namespace
 
 TEST_F(DailyRewardRun, TheOpeningShowsTheRewardAndATapClaimsIt) {
-    // Before the tap the window shows with the first day open.
+    // Before the tap the window shows with the first day open. The headless clock runs ahead
+    // of the server's replies: the window opens when the reply is in and waits for the player,
+    // so the script acts late.
     const fs::path before = dir / "before.json";
-    ASSERT_EQ(Run("4 quit\n", before), 0) << ReadFileText(dir / "err.txt");
+    ASSERT_EQ(Run("60 quit\n", before), 0) << ReadFileText(dir / "err.txt");
     const auto shown = nlohmann::json::parse(ReadFileText(before), nullptr, false);
     ASSERT_TRUE(shown.is_object());
     const nlohmann::json* claim = Widget(shown, "DailyRewardClaim");
     ASSERT_NE(claim, nullptr) << "no claim button on the opening screen";
     EXPECT_EQ((*claim)["kind"], "button");
-    EXPECT_NE(Widget(shown, "DailyRewardDay_7"), nullptr);
+    std::vector<std::string> days;
+    for (const auto& w : shown["widgets"])
+        if (w["name"] == "Title" && w["text"].get<std::string>().rfind("DAY ", 0) == 0) days.push_back(w["text"]);
+    EXPECT_EQ(days, (std::vector<std::string>{"DAY 1", "DAY 2", "DAY 3", "DAY 4", "DAY 5", "DAY 6", "DAY 7"}));
     EXPECT_TRUE(server.RequestsTo("/Rewards/claim_daily_rewards_new.php").empty());
 
     const fs::path after = dir / "after.json";
-    ASSERT_EQ(Run("4 tap DailyRewardClaim\n12 quit\n", after), 0) << ReadFileText(dir / "err.txt");
+    ASSERT_EQ(Run("60 tap DailyRewardClaim\n75 quit\n", after), 0) << ReadFileText(dir / "err.txt");
     const std::string err = ReadFileText(dir / "err.txt");
     EXPECT_EQ(err.find("no active widget named 'DailyRewardClaim'"), std::string::npos) << err;
     EXPECT_EQ(err.find("covered"), std::string::npos) << err;
