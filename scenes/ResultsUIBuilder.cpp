@@ -27,13 +27,13 @@ using Kit = UIKit;
 // The result panels' rows inside the 1000 x 640 window, between its title and its buttons.
 constexpr float kHeadY = 140;
 constexpr float kRowY[] = {65, 10, -45};
-constexpr float kTotalY = -115;
+constexpr float kTotalY = -110;
 // Columns: caption, value, coin and money.
 constexpr float kCaptionX = -250, kValueX = 60, kCoinX = 200, kMoneyX = 330;
 constexpr int kRowSize = 40;
 // The double-earnings button on the total row, between the caption and the total.
 constexpr float kDoubleX = -10;
-constexpr int kDoubleW = 280, kDoubleH = 80;
+constexpr int kDoubleW = 280, kDoubleH = 74;
 const char* const kDoubleEarningsButton = "DoubleEarnings";
 const Color kCaption{0.75f, 0.82f, 0.92f, 1};
 const Color kGold{1.0f, 0.82f, 0.25f, 1};
@@ -201,7 +201,7 @@ void TimeUpWindow(const Kit& k, LevelManager& lm, GameObject* root) {
 void ResultsWindow(const Kit& k, LevelManager& lm, GameObject* root) {
     MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);
     GameObject* window = results->gameObject();
-    constexpr float kButtonsY = -235;
+    constexpr float kButtonsY = -205;
     constexpr int kButtonW = 220;
     k.Action("EXIT", window, "button_orange", -360, kButtonsY, lm, &LevelManager::ExitButton, kButtonW);
     k.Action("RETRY", window, "button_green", -120, kButtonsY, lm, &LevelManager::ReloadButton, kButtonW);
