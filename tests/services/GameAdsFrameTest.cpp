@@ -54,6 +54,7 @@ protected:
         if (delayed) server.ScriptReply(kAdList, LoopbackReply::Delay(kReplyDelayMs));
         video().settings().video.fill = false;  // the rewarded walk goes on to the first network
         GameAds* ads = MakeAds();
+        const size_t requestsBefore = server.RequestsTo(kAdList).size();
 
         std::vector<double> frames;
         bool asked = false, rewardedAnswered = false;
@@ -84,7 +85,7 @@ protected:
         }
         EXPECT_TRUE(done()) << "advertising came up and both loads answered";
         EXPECT_TRUE(GameAds::RewardedReady(GameAds::RewardedSlot::FreeCoins));
-        EXPECT_EQ(server.RequestsTo(kAdList).size(), 1u);
+        EXPECT_EQ(server.RequestsTo(kAdList).size(), requestsBefore + 1);
         std::sort(frames.begin(), frames.end());
         if (!frames.empty()) {
             f.p99 = frames[frames.size() * 99 / 100];
