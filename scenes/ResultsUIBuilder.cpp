@@ -18,6 +18,7 @@
 #include "race/TryAgainCancelButton.h"
 #include "race/TryAgainCounter.h"
 #include "race/TryAgainPriceUI.h"
+#include "race/WatchAdGet2x.h"
 #include "scenes/UIKit.h"
 
 namespace {
@@ -26,10 +27,14 @@ using Kit = UIKit;
 // The result panels' rows inside the 1000 x 640 window, between its title and its buttons.
 constexpr float kHeadY = 140;
 constexpr float kRowY[] = {65, 10, -45};
-constexpr float kTotalY = -105;
+constexpr float kTotalY = -110;
 // Columns: caption, value, coin and money.
 constexpr float kCaptionX = -250, kValueX = 60, kCoinX = 200, kMoneyX = 330;
 constexpr int kRowSize = 40;
+// The double-earnings button on the total row, between the caption and the total.
+constexpr float kDoubleX = -10;
+constexpr int kDoubleW = 280, kDoubleH = 74;
+const char* const kDoubleEarningsButton = "DoubleEarnings";
 const Color kCaption{0.75f, 0.82f, 0.92f, 1};
 const Color kGold{1.0f, 0.82f, 0.25f, 1};
 const Color kGood{0.45f, 0.95f, 0.45f, 1};
@@ -70,7 +75,7 @@ GameObject* RecordBadge(const Kit& k, GameObject* parent) {
     return badge;
 }
 
-void ArenaPanel(const Kit& k, GameObject* window) {
+TextLabel* ArenaPanel(const Kit& k, GameObject* window) {
     GameObject* panel = Kit::Node("ArenaResults", window, 0, 0, false);
     auto* ui = panel->AddComponent<ArenaResultsUI>();
     ui->scoreLabel = Kit::Label("Score", panel, "", 0, kHeadY, 420, 64);
@@ -82,11 +87,13 @@ void ArenaPanel(const Kit& k, GameObject* window) {
     ui->driftScore = Value(panel, "DriftScore", kRowY[1]);
     ui->driftMoney = Money(k, panel, "DriftMoney", kRowY[1]);
     Caption(panel, "TotalCaption", "TOTAL", kTotalY);
-    ui->totalMoney = Counter(Money(k, panel, "TotalMoney", kTotalY, 52));
+    TextLabel* total = Money(k, panel, "TotalMoney", kTotalY, 52);
+    ui->totalMoney = Counter(total);
     panel->SetActive(true);
+    return total;
 }
 
-void TrainingPanel(const Kit& k, GameObject* window, GameObject* replayButton) {
+TextLabel* TrainingPanel(const Kit& k, GameObject* window, GameObject* replayButton) {
     GameObject* panel = Kit::Node("TrainingResults", window, 0, 0, false);
     auto* ui = panel->AddComponent<TrainingResultsUI>();
     ui->scoreLabel = Kit::Label("Score", panel, "", 0, kHeadY, 420, 64);
@@ -102,12 +109,14 @@ void TrainingPanel(const Kit& k, GameObject* window, GameObject* replayButton) {
     ui->driftScore = Value(panel, "DriftScore", kRowY[1]);
     ui->driftMoney = Money(k, panel, "DriftMoney", kRowY[1]);
     Caption(panel, "TotalCaption", "TOTAL", kTotalY);
-    ui->totalMoney = Counter(Money(k, panel, "TotalMoney", kTotalY, 52));
+    TextLabel* total = Money(k, panel, "TotalMoney", kTotalY, 52);
+    ui->totalMoney = Counter(total);
     ui->replayButton = replayButton;
     panel->SetActive(true);
+    return total;
 }
 
-void CareerPanel(const Kit& k, GameObject* window) {
+TextLabel* CareerPanel(const Kit& k, GameObject* window) {
     GameObject* panel = Kit::Node("CareerResults", window, 0, 0, false);
     auto* ui = panel->AddComponent<CareerResultsDetailUI>();
     GameObject* success = Kit::Node("Success", panel, 0, kHeadY);
@@ -125,8 +134,39 @@ void CareerPanel(const Kit& k, GameObject* window) {
     Caption(panel, "HitsCaption", "DRIFT", kRowY[2]);
     ui->hits = Value(panel, "Hits", kRowY[2]);
     Caption(panel, "MoneyCaption", "EARNED", kTotalY);
-    ui->money = Counter(Money(k, panel, "Money", kTotalY, 52));
+    TextLabel* total = Money(k, panel, "Money", kTotalY, 52);
+    ui->money = Counter(total);
     panel->SetActive(true);
+    return total;
+}
+
+// The double-earnings offer on the total row of a result panel: a video button labelled with
+// twice the race's money between the caption and the total; once the outcome is known the
+// total gives way to a counter of the final earnings at the same place.
+void DoubleEarnings(const Kit& k, GameObject* panel, TextLabel* total) {
+    // The final total carries the total's name: whichever of the two shows is the panel's total.
+    GameObject* doubled = Kit::Node("DoubledTotal", panel, kMoneyX, kTotalY, false);
+    TextLabel* amount = Kit::Label(total->gameObject()->name(), doubled, "0", 0, 0, 220, 52, 5, kGold);
+
+    Button* b = Named(k.Action("", panel, "button_green", kDoubleX, kTotalY, kDoubleW), kDoubleEarningsButton);
+    GameObject* go = b->gameObject();
+    auto* sprite = go->GetComponent<Sprite>();
+    sprite->SetDimensions(kDoubleW, kDoubleH);
+    sprite->ResizeCollider();
+    // A play mark and a coin before the doubled amount.
+    k.Image("Play", go, "arrow_right", -kDoubleW / 2 + 34, 0, 40, 40, Kit::kDarkText, 4);
+    k.Image("Coin", go, "coin", -kDoubleW / 2 + 80, 0, 44, 44, Color::white(), 4);
+    TextLabel* label = go->transform()->Find("Label")->gameObject()->GetComponent<TextLabel>();
+    label->transform()->setLocalPosition({42, 0, 0});
+    label->SetDimensions(kDoubleW - 120, 52);
+    label->setFontSize(40);
+
+    auto* offer = go->AddComponent<WatchAdGet2x>();
+    offer->eskiTotal = total->gameObject();
+    offer->rewardedMoneyParent = doubled;
+    offer->rewardedMoney = Counter(amount);
+    offer->gameMoney = label;
+    b->onClick.emplace_back(offer, &WatchAdGet2x::OnClick);
 }
 
 void TimeUpWindow(const Kit& k, LevelManager& lm, GameObject* root) {
@@ -161,7 +201,7 @@ void TimeUpWindow(const Kit& k, LevelManager& lm, GameObject* root) {
 void ResultsWindow(const Kit& k, LevelManager& lm, GameObject* root) {
     MenuTree* results = k.Window("ResultsWindow", root, "RACE OVER", 20);
     GameObject* window = results->gameObject();
-    constexpr float kButtonsY = -200;
+    constexpr float kButtonsY = -205;
     constexpr int kButtonW = 220;
     k.Action("EXIT", window, "button_orange", -360, kButtonsY, lm, &LevelManager::ExitButton, kButtonW);
     k.Action("RETRY", window, "button_green", -120, kButtonsY, lm, &LevelManager::ReloadButton, kButtonW);
@@ -173,9 +213,11 @@ void ResultsWindow(const Kit& k, LevelManager& lm, GameObject* root) {
 
     // The scene's mode picks the result panel; a licence course has its own windows.
     const ModeClass mode = gm ? gm->currentGameMode() : ModeClass::None;
-    if (mode == ModeClass::Arena) ArenaPanel(k, window);
-    else if (mode == ModeClass::Training) TrainingPanel(k, window, replay->gameObject());
-    else if (mode != ModeClass::LicenseMode && mode != ModeClass::None) CareerPanel(k, window);
+    TextLabel* total = nullptr;
+    if (mode == ModeClass::Arena) total = ArenaPanel(k, window);
+    else if (mode == ModeClass::Training) total = TrainingPanel(k, window, replay->gameObject());
+    else if (mode != ModeClass::LicenseMode && mode != ModeClass::None) total = CareerPanel(k, window);
+    if (total) DoubleEarnings(k, total->transform()->parent()->gameObject(), total);
     lm.gameOverPanel = results;
 }
 }  // namespace

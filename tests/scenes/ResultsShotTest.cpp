@@ -62,6 +62,15 @@ protected:
         Transform* t = lm->gameOverPanel->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<TextLabel>()->text() : "<missing " + path + ">";
     }
+    // The total a panel shows: its own label, or the final total that took its place once the
+    // double-earnings offer was taken or withdrawn.
+    std::string ShownTotal(const std::string& panel, const std::string& name) const {
+        for (const std::string& path : {panel + "/" + name, panel + "/DoubledTotal/" + name}) {
+            Transform* t = lm->gameOverPanel->transform()->Find(path);
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject()->GetComponent<TextLabel>()->text();
+        }
+        return "<no total shown in " + panel + ">";
+    }
     // A warm, bright pixel: the gold of the money and the coins.
     static bool Golden(const uint8_t* p) { return p[0] > 170 && p[1] > 120 && p[2] < 120; }
 };
@@ -81,7 +90,7 @@ TEST_P(ResultsShotTest, ArenaPanel) {
     Settle(4);  // 1 s, 0.6 s, then the count's 1.5 s
     ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("arena")));
     EXPECT_EQ(Text("ArenaResults/CheckpointScore"), "12");
-    EXPECT_EQ(Text("ArenaResults/TotalMoney"), "2,430");
+    EXPECT_EQ(ShownTotal("ArenaResults", "TotalMoney"), "2,430");
     Image img = RenderSystem::ReadPixels();
     EXPECT_TRUE(Golden(Px(img, 210, 140))) << "the new-record star";
 }
@@ -100,7 +109,7 @@ TEST_P(ResultsShotTest, TrainingPanel) {
     lm->GameOver();
     Settle(3.2);  // 1 s, 0.4 s, then the count's 1.5 s
     ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("training")));
-    EXPECT_EQ(Text("TrainingResults/TotalMoney"), "850");
+    EXPECT_EQ(ShownTotal("TrainingResults", "TotalMoney"), "850");
     Image img = RenderSystem::ReadPixels();
     const uint8_t* cup = Px(img, -330, 140);
     EXPECT_GT(cup[2], 140) << "the silver cup, not gold";
@@ -120,7 +129,7 @@ TEST_P(ResultsShotTest, CareerPanelOfALostRace) {
     Settle(3);  // 1 s, then the count's 1.5 s
     ASSERT_TRUE(RenderSystem::WriteScreenshot(Shot("career")));
     EXPECT_EQ(Text("CareerResults/Failed/FailedScore"), "4th");
-    EXPECT_EQ(Text("CareerResults/Money"), "640");
+    EXPECT_EQ(ShownTotal("CareerResults", "Money"), "640");
     EXPECT_TRUE(lm->gameOverPanel->transform()->Find("NEXT")->gameObject()->activeSelf());
 }
 
