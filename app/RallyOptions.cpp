@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "services/AnalyticsSettings.h"
+
 namespace {
 int ParseInt(const std::string& opt, const std::string& v, int min) {
     int out = 0;
@@ -85,7 +87,7 @@ const char* RallyOptions::Usage() {
            "                          takes a car of the season's garage, a licence course its own)\n"
            "  --telemetry FILE        write one JSON line per fixed step while driving\n"
            "  --audio-out FILE        write what the game played to a WAV file\n"
-           "  --server URL            the game server's base address (http or https)\n"
+           "  --server URL            the game server's base address (https; http only to this machine)\n"
            "  --seed N                seed of the game's random source (0..4294967295)\n"
            "  --help                  this text\n";
 }
@@ -118,8 +120,10 @@ RallyOptions RallyOptions::Parse(const std::vector<std::string>& args) {
         else if (a == "--scene") o.scene = value();
         else if (a == "--server") {
             o.server = value();
-            if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
-                throw UsageError("--server must be an http:// or https:// address");
+            // The game's requests carry the device id and the progress: encrypted, or in the
+            // clear only to this machine.
+            if (!AnalyticsSettings::IsAllowedUrl(o.server))
+                throw UsageError("--server must be an https:// address (http:// only to 127.0.0.1, ::1 or localhost)");
         } else if (a == "--seed") o.seed = ParseSeed(a, value());
         else if (a == "--flythrough") o.flythrough = true;
         else if (a == "--audio-out") o.audioOut = value();

@@ -307,6 +307,14 @@ void Custom::ClearNodes(Transform* parent) {
     }
 }
 
+void Custom::DestroyChildren(Transform* parent) {
+    if (!parent) return;
+    std::vector<Ref<GameObject>> doomed;
+    for (Transform* t : parent->children()) doomed.emplace_back(t->gameObject());
+    for (auto& r : doomed)
+        if (GameObject* g = r.get()) Object::Destroy(g);
+}
+
 Transform* Custom::SearchHierarchyForBone(Transform* current, const std::string& sname, bool caseSens) {
     if (!current) return nullptr;
     const std::string& n = current->gameObject()->name();

@@ -84,6 +84,9 @@ public:
     static std::vector<Transform*> GetChildren(Transform* parent);
     /// Destroys every active descendant of parent.
     static void ClearNodes(Transform* parent);
+    /// Destroys every direct child's object, active or not: a list that rebuilds its rows from
+    /// its own OnEnable sees its old rows as inactive still, and ClearNodes would keep them.
+    static void DestroyChildren(Transform* parent);
     static Transform* SearchHierarchyForBone(Transform* current, const std::string& sname, bool caseSens = true);
     /// Instantiates a template at the origin, or under parent with zero local pose.
     static GameObject* CreateObject(const Prefab* templ, Transform* parent = nullptr);

@@ -9,24 +9,13 @@
 #include "frontend/AchievementNode.h"
 #include "race/GameManager.h"
 
-namespace {
-// Every row goes, whatever its active state: while the list is being enabled its old rows do
-// not read as active yet, so a clear of the active children alone would keep them.
-void ClearRows(GridLayout* grid) {
-    std::vector<Ref<GameObject>> doomed;
-    for (Transform* child : grid->transform()->children()) doomed.emplace_back(child->gameObject());
-    for (const Ref<GameObject>& row : doomed)
-        if (row) Object::Destroy(row.get());
-}
-}  // namespace
-
 void AchievementList::OnEnable() { Build(); }
 
 void AchievementList::Build() {
     if (!m_grid) m_grid = GetComponentInChildren<GridLayout>(true);
     GridLayout* grid = m_grid;
     if (!grid) return;
-    ClearRows(grid);
+    Custom::DestroyChildren(grid->transform());
     const GameManager* gm = GameManager::Instance;
     if (!gm || !achievementPrefab) return;
     int n = 0;

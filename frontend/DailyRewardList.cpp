@@ -25,10 +25,7 @@ void DailyRewardList::OnEnable() {
         return;
     }
     // Every earlier tile goes, shown or not (the window may open more than once).
-    std::vector<Ref<GameObject>> old;
-    for (Transform* t : g->transform()->children()) old.emplace_back(t->gameObject());
-    for (const Ref<GameObject>& o : old)
-        if (GameObject* go = o.get()) Object::Destroy(go);
+    Custom::DestroyChildren(g->transform());
     nodes_.clear();
     GameManager* gm = GameManager::Instance;
     const std::vector<DailyReward> rewards = gm ? gm->DailyRewards() : std::vector<DailyReward>{};

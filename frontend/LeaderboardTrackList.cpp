@@ -11,17 +11,6 @@
 #include "frontend/LeaderboardsUI.h"
 #include "race/GameManager.h"
 
-namespace {
-// Every row goes, whatever its active state: while the list is being enabled its old rows do
-// not read as active yet, so a clear of the active children alone would keep them.
-void ClearRows(GridLayout* grid) {
-    std::vector<Ref<GameObject>> doomed;
-    for (Transform* child : grid->transform()->children()) doomed.emplace_back(child->gameObject());
-    for (const Ref<GameObject>& row : doomed)
-        if (row) Object::Destroy(row.get());
-}
-}  // namespace
-
 void LeaderboardTrackList::OnEnable() { Build(); }
 
 void LeaderboardTrackList::Build() {
@@ -30,7 +19,7 @@ void LeaderboardTrackList::Build() {
     GridLayout* grid = m_grid;
     const GameManager* gm = GameManager::Instance;
     if (!grid) return;
-    ClearRows(grid);
+    Custom::DestroyChildren(grid->transform());
     if (!gm || !gm->trackDB() || !m_manager || !leaderboardTrackPrefab) return;
     const ScoreType type = m_manager->selectedScoreType;
     for (const Track* track : gm->Tracks()) {

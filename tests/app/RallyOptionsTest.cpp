@@ -32,6 +32,7 @@ TEST(RallyOptions, ParsesAndValidates) {
         {"--fixed-dt", "0"},
         {"--fixed-dt", "2"},
         {"--server", "ftp://x"},
+        {"--server", "http://games.example"},  // the clear only to this machine
         {"--screenshot-every", "5"},
         {"--renderer", "null", "--screenshot", "a.png"},
         {"--flythrough"},
