@@ -1,8 +1,9 @@
 // rally-gameserver: the game server on 127.0.0.1 for trying the game by hand.
-//   rally-gameserver --dir STATE [--port N] [--key-file FILE]
+//   rally-gameserver --dir STATE [--port N] [--key-file FILE] [--delay-ms N]
 // The signing key comes from FILE (its text, or the member "key" of a JSON object), else from
 // RALLY_SERVER_KEY or the game's own config file, so the game and the server share it. Runs
 // until interrupted (Ctrl-C or SIGTERM); prints its address, then one line per request.
+// --delay-ms holds every reply that long, to try the game against a slow network.
 #include <signal.h>
 
 #include <cstdio>
@@ -24,7 +25,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: rally-gameserver --dir STATE [--port N] [--key-file FILE]\n";
+    std::cerr << "usage: rally-gameserver --dir STATE [--port N] [--key-file FILE] [--delay-ms N]\n";
     return 2;
 }
 
@@ -45,6 +46,7 @@ std::optional<std::string> KeyFromFile(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     LoopbackGameServer::Options options;
     std::optional<std::filesystem::path> keyFile;
+    long delayMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
             options.port = static_cast<int>(port);
         } else if (arg == "--key-file") {
             keyFile = value;
+        } else if (arg == "--delay-ms") {
+            char* end = nullptr;
+            delayMs = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || delayMs < 0 || delayMs > 600000) return Usage();
         } else {
             return Usage();
         }
@@ -83,6 +89,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     try {
         LoopbackGameServer server(options);
+        if (delayMs > 0)
+            for (const char* path : {"/Profile/user_login.php", "/Profile/user_sync.php", "/Message/server_msg.php",
+                                     "/Ads/oyunlarimiz.php", "/Ads/ad_list.php", "/Rewards/daily_rewards_new.php",
+                                     "/Rewards/claim_daily_rewards_new.php"})
+                server.ScriptReply(path, LoopbackReply::Delay(static_cast<int>(delayMs)), -1);
         std::cout << "rally-gameserver: listening on " << server.baseUrl() << ", state in "
                   << std::filesystem::absolute(options.stateDir).string() << std::endl;
         int signal = 0;

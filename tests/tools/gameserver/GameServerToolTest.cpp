@@ -103,9 +103,10 @@ protected:
     void SetUp() override { std::ofstream(keyFile) << kKey << "\n"; }
 
     /// Starts the tool and reads the address it prints.
-    void Start() {
-        tool = std::make_unique<ToolProcess>(
-            std::vector<std::string>{"--dir", state.string(), "--port", "0", "--key-file", keyFile.string()});
+    void Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"--dir", state.string(), "--port", "0", "--key-file", keyFile.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        tool = std::make_unique<ToolProcess>(args);
         const std::string line = tool->Line();
         const std::string prefix = "rally-gameserver: listening on ";
         ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
@@ -195,6 +196,19 @@ TEST_F(GameServerToolTest, EditedFilesAreServedAtOnce) {
     ASSERT_TRUE(ads);
     EXPECT_EQ(ojson::parse(ads->body)["interstitial_count"], 9);
     EXPECT_EQ(tool->Stop(), 0);
+}
+
+// A slow network to try the game against: every reply waits, and still arrives whole.
+TEST_F(GameServerToolTest, DelayHoldsEveryReply) {
+    Start({"--delay-ms", "400"});
+    const auto start = std::chrono::steady_clock::now();
+    const ojson reply = Signed("/Message/server_msg.php", ojson{{"client_id", 0}, {"device_id", "d"}});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(reply.is_object());
+    EXPECT_GE(took, std::chrono::milliseconds(400));
+    EXPECT_EQ(tool->Stop(), 0);
+    ToolProcess bad({"--dir", state.string(), "--key-file", keyFile.string(), "--delay-ms", "-1"});
+    EXPECT_EQ(bad.Wait(), 2);
 }
 
 TEST_F(GameServerToolTest, RefusesToStartOnDamagedStateOrWithoutAKey) {
