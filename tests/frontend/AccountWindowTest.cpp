@@ -2,6 +2,8 @@
 // button's hour gate, the confirmation pop-ups and the messages that need no server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -161,17 +163,19 @@ TEST_F(AccountWindowTest, UploadTakesClicksForALoggedInPlayerAnHourAfterTheLastU
 
 TEST_F(AccountWindowTest, ConfirmationsAskWithTheirOwnTextsAndResetTheirCounters) {
     Open();
+    SYNCWindow* syncWindow = sync;
     const struct {
-        void (SYNCWindow::*open)();
+        std::function<void()> open;
         const char* text;
         int* counter;
     } cases[] = {
-        {&SYNCWindow::StartRecover, "Download the save from server and overwrite your current progress?", &sync->downloadDeneme},
-        {&SYNCWindow::SaveProgress, "Save your current progress on server?", &sync->uploadDeneme},
+        {[syncWindow] { syncWindow->StartRecover(); }, "Download the save from server and overwrite your current progress?",
+         &sync->downloadDeneme},
+        {[syncWindow] { syncWindow->SaveProgress(); }, "Save your current progress on server?", &sync->uploadDeneme},
     };
     for (const auto& c : cases) {
         *c.counter = 5;
-        (sync->*c.open)();
+        c.open();
         ASSERT_TRUE(popUp->shown());
         EXPECT_EQ(*c.counter, 0);
         EXPECT_EQ(popUp->title(), "CAUTION!");
